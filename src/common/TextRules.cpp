@@ -1,0 +1,70 @@
+#include "TextRules.h"
+
+#include <QDir>
+#include <limits>
+
+namespace rv318 {
+
+QString Trim(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+namespace {
+
+template <typename T> std::optional<T> parseSigned(const QString &text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    if (i == n)
+        return std::nullopt;
+    // Accumulate towards the negative side so that the minimum value fits.
+    T value = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const T digit = static_cast<T>(c - u'0');
+        if (value < (std::numeric_limits<T>::min() + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == std::numeric_limits<T>::min())
+            return std::nullopt;
+        value = -value;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<int32_t> parseInt32(const QString &text) { return parseSigned<int32_t>(text); }
+
+std::optional<int64_t> parseInt64(const QString &text) { return parseSigned<int64_t>(text); }
+
+int toIntOr(const QString &text, int fallback)
+{
+    const auto v = parseInt32(text);
+    return v ? *v : fallback;
+}
+
+QString joinPath(const QString &dir, const QString &name)
+{
+    if (dir.isEmpty())
+        return QDir::toNativeSeparators(name);
+    return QDir::toNativeSeparators(dir + u'/' + name);
+}
+
+} // namespace rv318

@@ -1,0 +1,31 @@
+#pragma once
+// The text and number rules every reader, check and image writer shares.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace rv318 {
+
+// Removes every character up to U+0020 at both ends (not QString::trimmed(), which also
+// strips other Unicode spaces).
+QString Trim(const QString &text);
+
+// An optional sign and one or more ASCII digits, nothing else, within signed 32 bits.
+std::optional<int32_t> parseInt32(const QString &text);
+// The same rule within signed 64 bits.
+std::optional<int64_t> parseInt64(const QString &text);
+
+// The decimal value, or `fallback` when the text is not an integer.
+int toIntOr(const QString &text, int fallback);
+// Window checks: anything that is not an integer reads as -1 so that it fails every range.
+inline int toIntOrMinusOne(const QString &text) { return toIntOr(text, -1); }
+
+// The low 8 bits of a UTF-16 code unit: how texts go into image bytes.
+inline uint8_t lowByte(QChar c) { return static_cast<uint8_t>(c.unicode() & 0xFF); }
+
+// Joins a folder and a name with the platform's native separator.
+QString joinPath(const QString &dir, const QString &name);
+
+} // namespace rv318

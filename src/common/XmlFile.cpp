@@ -1,0 +1,118 @@
+#include "XmlFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <sstream>
+
+namespace rv318 {
+
+QString XmlLoad::describe(const QString &path) const
+{
+    const QString name = QDir::toNativeSeparators(path);
+    switch (status) {
+    case Ok:
+        return name;
+    case Missing:
+        return QStringLiteral("%1: file not found").arg(name);
+    case Unreadable:
+        return QStringLiteral("%1: %2").arg(name, reason);
+    case Malformed:
+        return QStringLiteral("%1: not well-formed XML at line %2, column %3: %4")
+            .arg(name)
+            .arg(line)
+            .arg(column)
+            .arg(reason);
+    }
+    return name;
+}
+
+XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc)
+{
+    XmlLoad result;
+    doc.reset();
+    QFileInfo info(path);
+    if (!info.exists()) {
+        result.status = XmlLoad::Missing;
+        return result;
+    }
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        result.status = XmlLoad::Unreadable;
+        result.reason = info.isDir() ? QStringLiteral("is a folder, not a file") : file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    const pugi::xml_parse_result parsed = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    if (parsed) {
+        result.status = XmlLoad::Ok;
+        return result;
+    }
+    result.status = XmlLoad::Malformed;
+    result.reason = QString::fromUtf8(parsed.description());
+    // Line and column of the byte offset where parsing stopped.
+    const qsizetype offset = std::min<qsizetype>(qsizetype(parsed.offset), bytes.size());
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (bytes.at(i) == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    result.line = line;
+    result.column = int(offset - lineStart) + 1;
+    doc.reset();
+    return result;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error)
+{
+    // The version comment follows the root; drop an earlier one so saving twice never stacks them.
+    for (pugi::xml_node n = doc.first_child(); n;) {
+        pugi::xml_node next = n.next_sibling();
+        if (n.type() == pugi::node_comment)
+            doc.remove_child(n);
+        n = next;
+    }
+    doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.000");
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    const std::string s = out.str();
+    return writeFileAtomically(path, QByteArray(s.data(), qsizetype(s.size())), error);
+}
+
+QString nodeText(const pugi::xml_node &node) { return QString::fromUtf8(node.text().get()); }
+
+QString attrText(const pugi::xml_node &node, const char *name, bool *present)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    if (present)
+        *present = bool(a);
+    return QString::fromUtf8(a.value());
+}
+
+} // namespace rv318

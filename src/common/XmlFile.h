@@ -1,0 +1,42 @@
+#pragma once
+// Loading and writing the program's XML files: one place for the load outcome, where a
+// damaged file breaks, and the atomic write with its trailing version comment.
+
+#include <QString>
+#include <pugixml.hpp>
+
+namespace rv318 {
+
+struct XmlLoad {
+    enum Status { Ok, Missing, Unreadable, Malformed };
+    Status status = Missing;
+    int line = 0;           // where a malformed file breaks, 1-based
+    int column = 0;
+    QString reason;         // parser or file-system text, for messages
+    bool ok() const { return status == Ok; }
+    // "FILE: line L, column C: reason" (or the file-system reason), for messages and the CLI.
+    QString describe(const QString &path) const;
+};
+
+// Loads `path` with pugixml's default options (no declaration, no comments: the first child
+// of the document is the root element). A missing file is not an error for most readers.
+XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc);
+
+// The root as every reader takes it: the document's first node, whatever its name.
+inline pugi::xml_node documentRoot(const pugi::xml_document &doc) { return doc.first_child(); }
+
+// Writes `doc` raw, without declaration, then the comment "SW_VERSION = 1.000" at document level,
+// atomically. On failure returns false and sets `error` to the reason.
+bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error = nullptr);
+
+// Writes bytes atomically (QSaveFile). On failure returns false and sets `error`.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Text content of `node` as UTF-16.
+QString nodeText(const pugi::xml_node &node);
+// Attribute value as UTF-16; `present` tells whether the attribute exists.
+QString attrText(const pugi::xml_node &node, const char *name, bool *present = nullptr);
+// UTF-8 bytes of a QString for pugixml.
+inline std::string toUtf8(const QString &s) { return s.toStdString(); }
+
+} // namespace rv318
