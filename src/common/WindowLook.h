@@ -1,0 +1,38 @@
+#pragma once
+// The look every window shares: background, font, title panel and flat buttons.
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace rv318 {
+
+inline QColor windowBackground() { return QColor(248, 247, 237); }
+inline QColor pressedOrange() { return QColor(255, 128, 0); }
+
+// Background colour RGB(248, 247, 237) and Verdana 8 pt (Qt falls back where Verdana is missing).
+void applyWindowLook(QWidget *window);
+
+struct TitlePanel {
+    QWidget *P_Title = nullptr;
+    QLabel *L_SW_Code = nullptr;   // product code, grey, 32-pixel font, at 16, 8
+    QLabel *L_SW_Desc = nullptr;   // window description, grey bold, at 16, 42
+};
+// A title panel across the top of `window`, `width` wide and `height` high, showing the product code.
+TitlePanel makeTitlePanel(QWidget *window, int width, int height = 69);
+
+// A flat button at `geometry` that turns orange while pressed.
+QPushButton *makeFlatButton(QWidget *parent, const QRect &geometry, const QString &text = QString());
+
+// A label at `pos` (auto-sized), grey and optionally bold.
+QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text = QString(),
+                  bool bold = false, bool grey = false);
+
+// Fixes the client size of a window with a single border.
+void setFixedClientSize(QWidget *window, int width, int height);
+
+} // namespace rv318
