@@ -89,7 +89,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     return true;
 }
 
-bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error)
+bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error, bool versionComment)
 {
     // The version comment follows the root; drop an earlier one so saving twice never stacks them.
     for (pugi::xml_node n = doc.first_child(); n;) {
@@ -98,14 +98,33 @@ bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error)
             doc.remove_child(n);
         n = next;
     }
-    doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.000");
+    if (versionComment)
+        doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.000");
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     const std::string s = out.str();
     return writeFileAtomically(path, QByteArray(s.data(), qsizetype(s.size())), error);
 }
 
-QString nodeText(const pugi::xml_node &node) { return QString::fromUtf8(node.text().get()); }
+std::optional<QString> leafText(const pugi::xml_node &node)
+{
+    if (!node || node.type() != pugi::node_element)
+        return std::nullopt;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return std::nullopt;
+    return nodeText(node);
+}
+
+QString nodeText(const pugi::xml_node &node)
+{
+    // All character data of the element, as a DOM reader concatenates it.
+    std::string text;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            text += c.value();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 QString attrText(const pugi::xml_node &node, const char *name, bool *present)
 {

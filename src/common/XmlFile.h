@@ -3,6 +3,7 @@
 // damaged file breaks, and the atomic write with its trailing version comment.
 
 #include <QString>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace rv318 {
@@ -27,11 +28,16 @@ inline pugi::xml_node documentRoot(const pugi::xml_document &doc) { return doc.f
 
 // Writes `doc` raw, without declaration, then the comment "SW_VERSION = 1.000" at document level,
 // atomically. On failure returns false and sets `error` to the reason.
-bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error = nullptr);
+// `versionComment` false leaves the comment out (the settings file carries none).
+bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error = nullptr,
+                 bool versionComment = true);
 
 // Writes bytes atomically (QSaveFile). On failure returns false and sets `error`.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// The text of a leaf element; nullopt when the element is missing or holds child elements
+// (such a text "cannot be read" and the reader falls back to its default).
+std::optional<QString> leafText(const pugi::xml_node &node);
 // Text content of `node` as UTF-16.
 QString nodeText(const pugi::xml_node &node);
 // Attribute value as UTF-16; `present` tells whether the attribute exists.
