@@ -1,34 +1,159 @@
 #include "LangTable.h"
 
+#include "TextRules.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace rv318 {
 
+namespace {
+
+constexpr char16_t Pilcrow = u'\u00B6';
+
+// Nothing that deserves the name language file comes near this; larger files are left alone
+// rather than read into memory.
+constexpr qint64 MaxLanguageFileSize = qint64(256) * 1024 * 1024;
+
+// Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code point, as
+// Windows itself maps them. Every other byte is its Latin-1 code point.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeCp1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *dst++ = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
+    }
+    return out;
+}
+
+// A byte-order mark selects UTF-8 or UTF-16; without one the file is Windows-1252, the ANSI
+// code page the language files have always been written in.
+QString decodeLanguageFile(const QByteArray &bytes)
+{
+    const QByteArrayView all(bytes);
+    if (all.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(all.sliced(3));
+    if (all.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringConverter::Utf16LE);
+        return decoder(all.sliced(2));
+    }
+    if (all.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringConverter::Utf16BE);
+        return decoder(all.sliced(2));
+    }
+    return decodeCp1252(all);
+}
+
+bool startsWithStrAfterBlanks(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i).unicode() <= 0x20)
+        ++i;
+    return line.sliced(i).startsWith(u"STR");
+}
+
+} // namespace
+
 void LangTable::Lang_Defaults()
 {
-    m_entries.clear();
-    m_entries.reserve(Size);
-    for (int i = 0; i < Size; ++i)
-        m_entries.append(builtinLangText(i));
+    // Built once; every later reset shares it until an entry is overwritten.
+    static const QStringList defaults = [] {
+        QStringList list;
+        list.reserve(Size);
+        for (int i = 0; i < Size; ++i)
+            list.append(builtinLangText(i));
+        return list;
+    }();
+    m_entries = defaults;
+}
+
+void LangTable::applyLine(const QString &rawLine)
+{
+    const QString line = Trim(rawLine);
+    if (!line.startsWith(u"STR"))
+        return;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return;
+    // The character just before "=" is part of the separator " = ", not of the index.
+    const qsizetype indexLength = eq - 1 - 3;
+    if (indexLength <= 0)
+        return;
+    const auto index = parseInt32(Trim(line.mid(3, indexLength)));
+    if (!index || *index < 0 || *index >= Size)
+        return;
+
+    QString text = Trim(line.mid(eq + 1));
+    if (text.isEmpty())
+        return;
+    const qsizetype comment = text.indexOf(u"/#/");
+    if (comment >= 0) {
+        text = Trim(text.left(comment));
+        if (text.isEmpty())
+            return;
+    }
+    // Pilcrows protect blanks from the trimming: one at the start keeps the blanks after it,
+    // one further on keeps the blanks before it.
+    if (text.startsWith(Pilcrow))
+        text.remove(0, 1);
+    const qsizetype end = text.indexOf(Pilcrow);
+    if (end >= 0)
+        text.truncate(end);
+    m_entries[*index] = text;
 }
 
 void LangTable::Lang_Load_File(const QString &path)
 {
-    Q_UNUSED(path); // language files are read by the loader that comes with the string table
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxLanguageFileSize)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (m_entries.size() != Size)
+        Lang_Defaults();
+
+    const QString content = decodeLanguageFile(bytes);
+    const QStringView all(content);
+    const qsizetype n = all.size();
+    qsizetype start = 0;
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && all.at(end) != u'\r' && all.at(end) != u'\n')
+            ++end;
+        const QStringView line = all.sliced(start, end - start);
+        if (startsWithStrAfterBlanks(line))
+            applyLine(line.toString());
+        if (end >= n)
+            break;
+        // CR LF, LF and CR each end one line.
+        start = end + ((all.at(end) == u'\r' && end + 1 < n && all.at(end + 1) == u'\n') ? 2 : 1);
+    }
 }
 
 void LangTable::Lang_Load(const QString &languageDir, QString &languageName)
 {
     Lang_Defaults();
-    const QString file = languageDir + u'/' + languageName + QStringLiteral(".lng");
-    if (QFileInfo::exists(file)) {
+    const QString file = joinPath(languageDir, languageName + QStringLiteral(".lng"));
+    if (QFileInfo(file).isFile()) {
         Lang_Load_File(file);
         return;
     }
     languageName = QStringLiteral("English");
-    const QString english = languageDir + QStringLiteral("/English.lng");
-    if (QFileInfo::exists(english))
+    const QString english = joinPath(languageDir, QStringLiteral("English.lng"));
+    if (QFileInfo(english).isFile())
         Lang_Load_File(english);
 }
 

@@ -14,8 +14,10 @@ public:
 
     // Empties the table and fills it with the built-in texts, index by index.
     void Lang_Defaults();
-    // Overlays the language file at `path`; lines it does not name keep their text.
-    // A file that cannot be read leaves the table as it is.
+    // Overlays the language file at `path`; entries it does not name keep their text.
+    // UTF-8 or UTF-16 with a byte-order mark, else Windows-1252; malformed lines are skipped.
+    // A file that cannot be read (missing, a folder, unreadable, absurdly large) leaves the
+    // table as it is.
     void Lang_Load_File(const QString &path);
     // Built-in texts, then `languageDir`/`languageName`.lng; when that file is missing,
     // `languageName` becomes "English" and English.lng is overlaid when present.
@@ -27,10 +29,13 @@ public:
     void setText(int index, const QString &text);
 
 private:
+    // One line of a language file: "STR" index " = " text, with comments and pilcrows.
+    void applyLine(const QString &rawLine);
+
     QStringList m_entries;
 };
 
-// The built-in English text of entry `index` (0..2899).
+// The built-in English text of entry `index` (0..2899); an empty text outside that range.
 QString builtinLangText(int index);
 
 } // namespace rv318
