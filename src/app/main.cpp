@@ -1,7 +1,41 @@
+#include "UKelmareFirmWare.h"
+#include "Workspace.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("RV318-K205 Configurator"));
+    QApplication::setOrganizationName(QStringLiteral("Tarvik"));
+    QApplication::setApplicationVersion(QStringLiteral("1.000"));
+
+    const QStringList args = QApplication::arguments();
+    if (args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
+        std::printf("Usage: rv318-configurator [--workspace DIR]\n"
+                    "  --workspace DIR  keep Kelmar.xml, PROJECTS, LANGUAGE and MASTER in DIR\n"
+                    "                   (default: the program's folder, or the per-user data\n"
+                    "                   folder when the program's folder is not writable)\n");
+        return 0;
+    }
+    if (args.contains(u"--version"_qs)) {
+        std::printf("rv318-configurator 1.000\n");
+        return 0;
+    }
+    const rv318::WorkspaceChoice ws = rv318::chooseWorkspace(
+        args, QApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    if (!ws.error.isEmpty()) {
+        std::fprintf(stderr, "rv318-configurator: %s\n", qPrintable(ws.error));
+        return 2;
+    }
+
+    rv318::Globals globals;
+    rv318::TFKelmareFirmWare window(globals, QDir::toNativeSeparators(ws.dir));
+    QApplication::setApplicationDisplayName(rv318::Product_Code);
+    window.show();
+    return app.exec();
 }

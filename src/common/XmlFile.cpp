@@ -28,6 +28,11 @@ QString XmlLoad::describe(const QString &path) const
     return name;
 }
 
+QString damagedFileMessage(const QString &path, const XmlLoad &load)
+{
+    return QStringLiteral("Error! The file cannot be used and was left unchanged.\n%1").arg(load.describe(path));
+}
+
 XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc)
 {
     XmlLoad result;

@@ -19,6 +19,10 @@ struct XmlLoad {
     QString describe(const QString &path) const;
 };
 
+// The message for a project file that exists but cannot be used: which file, where it breaks,
+// and that nothing was written over it.
+QString damagedFileMessage(const QString &path, const XmlLoad &load);
+
 // Loads `path` with pugixml's default options (no declaration, no comments: the first child
 // of the document is the root element). A missing file is not an error for most readers.
 XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc);

@@ -1,0 +1,72 @@
+#include "UAbout.h"
+
+#include "Globals.h"
+#include "WebLinks.h"
+#include "common/WindowLook.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace rv318 {
+
+TFAbout::TFAbout(std::function<void(const QUrl &)> openUrl, QWidget *parent)
+    : QDialog(parent), m_openUrl(std::move(openUrl))
+{
+    setObjectName(QStringLiteral("TFAbout"));
+    setWindowTitle(QStringLiteral("About..."));
+    applyWindowLook(this);
+    setFixedClientSize(this, 406, 148);
+
+    m_image = new QLabel(this);
+    m_image->setObjectName(QStringLiteral("Image2"));
+    m_image->setGeometry(32, 24, 81, 81);
+    m_image->setAlignment(Qt::AlignCenter);
+    m_image->setText(QStringLiteral("<b style='font-size:20px;color:rgb(255,128,0)'>TARVIK</b>"));
+    m_image->setStyleSheet(QStringLiteral("border: 1px solid silver;"));
+    m_image->setCursor(Qt::PointingHandCursor);
+    m_image->installEventFilter(this);
+
+    makeLabel(this, 128, 24, QStringLiteral("Configurator for"), true);
+    Label2 = makeLabel(this, 128, 39);
+    makeLabel(this, 128, 62, QStringLiteral("Product code:"));
+    Label9 = makeLabel(this, 240, 62);
+    makeLabel(this, 128, 77, QStringLiteral("Version:"));
+    Label10 = makeLabel(this, 240, 77);
+    makeLabel(this, 128, 93, QStringLiteral("Document:"));
+    Label12 = makeLabel(this, 240, 93);
+    Label4 = makeLabel(this, 297, 131, Maker_Web_Host);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    Label4->setCursor(Qt::PointingHandCursor);
+    Label4->installEventFilter(this);
+
+    auto *ok = makeFlatButton(this, QRect(32, 115, 81, 22), QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("LbButton1"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFAbout::showEvent(QShowEvent *event)
+{
+    const auto set = [](QLabel *l, const QString &t) {
+        l->setText(t);
+        l->adjustSize();
+    };
+    set(Label2, Product_Desc);
+    set(Label9, Product_Code);
+    set(Label10, QStringLiteral("1.000"));
+    set(Label12, QStringLiteral("PQ318-K205"));
+    QDialog::showEvent(event);
+}
+
+bool TFAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_image || watched == Label4) && event->type() == QEvent::MouseButtonRelease) {
+        if (m_openUrl)
+            m_openUrl(makerHomeUrl());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace rv318

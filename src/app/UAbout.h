@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QUrl;
+
+namespace rv318 {
+
+// The About window: product, code, version and document code; fixed texts.
+class TFAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFAbout(std::function<void(const QUrl &)> openUrl, QWidget *parent = nullptr);
+
+    QLabel *Label2 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    QLabel *Label12 = nullptr;
+    QLabel *Label4 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void(const QUrl &)> m_openUrl;
+    QLabel *m_image = nullptr;
+};
+
+} // namespace rv318

@@ -1,0 +1,366 @@
+#include "UKelmareFirmWare.h"
+
+#include "SettingsFile.h"
+#include "UAbout.h"
+#include "WebLinks.h"
+#include "common/Dialogs.h"
+#include "common/TextRules.h"
+#include "common/WindowLook.h"
+#include "compiler/Compiler.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+namespace rv318 {
+
+namespace {
+
+constexpr int kStepLeft = 80;
+constexpr int kFirstStepTop = 112;
+constexpr int kStepPitch = 44;
+
+} // namespace
+
+TFKelmareFirmWare::TFKelmareFirmWare(Globals &g, const QString &exeDir, QWidget *parent)
+    : QWidget(parent), m_g(g), m_compiler(std::make_unique<Compiler>())
+{
+    setObjectName(QStringLiteral("TFKelmareFirmWare"));
+    openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    FormCreate(exeDir);
+    createWindows();
+}
+
+TFKelmareFirmWare::~TFKelmareFirmWare() = default;
+
+void TFKelmareFirmWare::FormCreate(const QString &exeDir)
+{
+    // 1. The string table already exists inside the globals; it is filled in step 9.
+    // 2. Layout.
+    layOut();
+
+    // 3. Working folders, one level each; a failure shows up later where a file is needed.
+    m_g.setExeDir(exeDir);
+    for (const QString &dir : {m_g.Master_Dir, m_g.Projects_Dir, m_g.Language_Dir})
+        if (!QFileInfo(dir).isDir())
+            QDir().mkdir(dir);
+
+    // 4. and 5. Settings.
+    m_g.Conf_Name.clear();
+    m_g.Conf_Path.clear();
+    applySettings(readSettings(settingsPath(m_g.Exe_Dir)), m_g);
+
+    // 6. A blank EDE folder is empty.
+    if (Trim(m_g.EDE_File_Path).isEmpty())
+        m_g.EDE_File_Path.clear();
+
+    // 7. Update timer.
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(60000);
+    connect(Timer_Update, &QTimer::timeout, this, &TFKelmareFirmWare::Timer_UpdateTimer);
+    if (m_g.Enable_Internet && m_g.Enable_Update)
+        Timer_Update->start();
+
+    // 8. Captions.
+    setWindowTitle(Main_Caption);
+    setLabel(L_SW_Code, Product_Code);
+    setLabel(L_SW_Desc, Product_Desc);
+
+    // 9. Texts.
+    m_g.Lang_Table.Lang_Load(m_g.Language_Dir, m_g.Language_Name);
+
+    // 10. Active configuration.
+    const QString confPath = joinPath(m_g.Projects_Dir, m_g.Conf_Name);
+    if (!m_g.Conf_Name.isEmpty() && QFileInfo(confPath).isDir()) {
+        m_g.Conf_Path = confPath;
+        if (m_g.EDE_File_Path.isEmpty())
+            m_g.EDE_File_Path = m_g.Conf_Path;
+    } else {
+        m_g.Conf_Path.clear();
+        if (m_g.EDE_File_Path.isEmpty())
+            m_g.EDE_File_Path = m_g.Projects_Dir;
+    }
+
+    // 11.
+    Set_Lang();
+    Set_Files();
+}
+
+void TFKelmareFirmWare::layOut()
+{
+    applyWindowLook(this);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowTitleHint);
+
+    const TitlePanel title = makeTitlePanel(this, 694, 69);
+    title.P_Title->lower();
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+
+    LL_Update = new QLabel(this);
+    LL_Update->setObjectName(QStringLiteral("LL_Update"));
+    LL_Update->setGeometry(208, 19, 294, 17);
+    LL_Update->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    LL_Update->setCursor(Qt::PointingHandCursor);
+    LL_Update->installEventFilter(this);
+    LL_Update->hide();
+
+    auto iconButton = [this](const char *name, int left, QStyle::StandardPixmap icon) {
+        QPushButton *b = makeFlatButton(this, QRect(left, 8, 50, 50));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(style()->standardIcon(icon));
+        b->setIconSize(QSize(32, 32));
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+        return b;
+    };
+    Btn_Info = iconButton("Btn_Info", 516, QStyle::SP_MessageBoxInformation);
+    Btn_Opz = iconButton("Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
+    Btn_Close = iconButton("Btn_Close", 632, QStyle::SP_DialogCloseButton);
+
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2->setStyleSheet(QStringLiteral("QFrame { border: 1px solid silver; background: transparent; }"));
+
+    L_Begin = makeLabel(this, 16, 84, QString(), true, true);
+    L_Name_Conf = makeLabel(this, 87, 75, QString(), false, true);
+    L_Name_Conf_L2 = makeLabel(this, 87, 88, QString(), false, true);
+    L_Name_Conf->setObjectName(QStringLiteral("L_Name_Conf"));
+    L_Name_Conf_L2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
+
+    // Eight step rows 44 pixels apart; rows 6 to 8 belong to editors this device does not have.
+    for (int i = 0; i < 8; ++i) {
+        L_Step[i] = makeLabel(this, 16, kFirstStepTop + 16 + i * kStepPitch, QString(), true, true);
+        L_Step[i]->setObjectName(QStringLiteral("L_Step_%1").arg(i + 1));
+        L_Step[i]->setVisible(i < 5);
+    }
+    auto stepButton = [this](const char *name, int left, int row) {
+        QPushButton *b = makeFlatButton(this, QRect(left, kFirstStepTop + row * kStepPitch, 170, 36));
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+        return b;
+    };
+    Btn_New = stepButton("Btn_New", kStepLeft, 0);
+    Btn_Open = stepButton("Btn_Open", 258, 0);
+    Btn_Prm_Gen = stepButton("Btn_Prm_Gen", kStepLeft, 1);
+    Btn_Set_BACnet_Access = stepButton("Btn_Set_BACnet_Access", kStepLeft, 2);
+    Btn_DMX_Default = stepButton("Btn_DMX_Default", kStepLeft, 3);
+    Btn_CreateBin = stepButton("Btn_CreateBin", kStepLeft, 4);
+
+    L_Tarvik = makeLabel(this, 565, L_Step[4]->y(), Maker_Web_Host, true, true);
+    L_Tarvik->setObjectName(QStringLiteral("L_Tarvik"));
+    L_Tarvik->setCursor(Qt::PointingHandCursor);
+    L_Tarvik->installEventFilter(this);
+
+    const int updateTop = Btn_CreateBin->y();
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::HLine);
+    Shape1->setGeometry(10, updateTop + 51, 674, 1);
+    Shape1->setStyleSheet(QStringLiteral("background: silver;"));
+
+    setFixedClientSize(this, 694, updateTop + 152);
+}
+
+void TFKelmareFirmWare::setLabel(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+void TFKelmareFirmWare::showConfigurationLabels()
+{
+    if (m_g.configurationOpen()) {
+        setLabel(L_Name_Conf, m_g.lang(11));
+        setLabel(L_Name_Conf_L2, m_g.Conf_Name);
+    } else {
+        setLabel(L_Name_Conf, m_g.lang(9));
+        setLabel(L_Name_Conf_L2, m_g.lang(10));
+    }
+}
+
+void TFKelmareFirmWare::Set_Lang()
+{
+    setLabel(L_Begin, m_g.lang(0));
+    for (int i = 0; i < 8; ++i)
+        setLabel(L_Step[i], m_g.lang(1 + i));
+    Btn_Info->setToolTip(m_g.lang(12));
+    Btn_Opz->setToolTip(m_g.lang(13));
+    Btn_Close->setToolTip(m_g.lang(14));
+    Btn_New->setText(m_g.lang(15));
+    Btn_Open->setText(m_g.lang(16));
+    Btn_CreateBin->setText(m_g.lang(17));
+    Btn_Prm_Gen->setText(m_g.lang(20));
+    Btn_Set_BACnet_Access->setText(m_g.lang(21));
+    Btn_DMX_Default->setText(m_g.lang(45));
+    showConfigurationLabels();
+}
+
+bool TFKelmareFirmWare::Save_Setting()
+{
+    const QString path = settingsPath(m_g.Exe_Dir);
+    QString error;
+    if (writeSettings(path, settingsFrom(m_g), &error))
+        return true;
+    if (!m_settingsErrorShown) {
+        m_settingsErrorShown = true;
+        dialogs().error(this, QStringLiteral("The settings could not be saved to %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), error));
+    }
+    return false;
+}
+
+void TFKelmareFirmWare::Btn_Click(QPushButton *button)
+{
+    if (button == Btn_New) {
+        Create_New_Project();
+        return;
+    }
+    if (button == Btn_Open) {
+        Open_Project();
+        return;
+    }
+    if (button == Btn_Close) {
+        close();
+        return;
+    }
+    if (button == Btn_Info) {
+        FAbout->exec();
+        return;
+    }
+    if (button == Btn_Opz) {
+        // The software options window comes with its own step of the work; nothing opens yet.
+        return;
+    }
+    if (!m_g.configurationOpen()) {
+        dialogs().error(this, m_g.lang(18));
+        return;
+    }
+    if (button == Btn_Prm_Gen) {
+        openParGen();
+    } else if (button == Btn_Set_BACnet_Access) {
+        // The BACnet access window comes with its own step of the work; nothing opens yet.
+    } else if (button == Btn_DMX_Default) {
+        openDMXDefVal();
+    } else if (button == Btn_CreateBin) {
+        Update_Device();
+    }
+}
+
+void TFKelmareFirmWare::Create_New_Project()
+{
+    if (!FNew_Project)
+        return;
+    if (showNewProject())
+        showConfigurationLabels();
+}
+
+void TFKelmareFirmWare::Open_Project()
+{
+    if (!FOpenConf)
+        return;
+    QString name;
+    if (!showOpenConf(name))
+        return;
+    m_g.Conf_Name = name;
+    m_g.Conf_Path = m_g.Conf_Name.isEmpty() ? QString() : joinPath(m_g.Projects_Dir, m_g.Conf_Name);
+    showConfigurationLabels();
+    Set_Files();
+}
+
+void TFKelmareFirmWare::Update_Device()
+{
+    const CompileResult result = m_compiler->Compile_Project(m_g.files);
+    if (!result.ok) {
+        dialogs().error(this, damagedFileMessage(result.malformedFile, result.load));
+        return;
+    }
+    Bank_Type = result.bankType;
+    const WriteResult written = m_compiler->Write_Banks(m_g.Conf_Path);
+    if (!written.ok) {
+        dialogs().error(this, QStringLiteral("The configuration image %1 could not be written: %2")
+                                  .arg(QDir::toNativeSeparators(written.failedFile), written.reason));
+        return;
+    }
+    if (Bank_Type < 0 || Bank_Type > 2) {
+        dialogs().error(this, m_g.lang(44));
+        return;
+    }
+    openBootTCP();
+}
+
+void TFKelmareFirmWare::Change_Language()
+{
+    Set_Lang();
+    changeLanguageOfWindows();
+}
+
+void TFKelmareFirmWare::Timer_UpdateTimer()
+{
+    Timer_Update->stop();
+    const bool newer = checkVersion && checkVersion();
+    if (newer) {
+        setLabel(LL_Update, m_g.lang(19));
+        LL_Update->resize(294, 17);
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
+    Timer_Update->setInterval(7200000);
+    Timer_Update->start();
+}
+
+void TFKelmareFirmWare::L_TarvikClick() { openUrl(makerHomeUrl()); }
+
+void TFKelmareFirmWare::LL_UpdateLinkClick() { openUrl(makerDownloadUrl()); }
+
+void TFKelmareFirmWare::createWindows()
+{
+    FAbout = new TFAbout([this](const QUrl &url) { openUrl(url); }, this);
+}
+
+bool TFKelmareFirmWare::showNewProject() { return false; }
+
+bool TFKelmareFirmWare::showOpenConf(QString &name)
+{
+    Q_UNUSED(name);
+    return false;
+}
+
+void TFKelmareFirmWare::openParGen() {}
+
+void TFKelmareFirmWare::openDMXDefVal() {}
+
+void TFKelmareFirmWare::openBootTCP() {}
+
+void TFKelmareFirmWare::changeLanguageOfWindows() {}
+
+void TFKelmareFirmWare::closeEvent(QCloseEvent *event)
+{
+    Save_Setting();
+    event->accept();
+}
+
+bool TFKelmareFirmWare::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == L_Tarvik) {
+            L_TarvikClick();
+            return true;
+        }
+        if (watched == LL_Update) {
+            LL_UpdateLinkClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace rv318
