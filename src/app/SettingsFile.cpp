@@ -47,8 +47,11 @@ bool writeSettings(const QString &path, const Settings &s, QString *error)
     pugi::xml_node root = doc.append_child("Conf_Settings");
     auto add = [&](const char *outer, std::initializer_list<std::pair<const char *, QString>> leaves) {
         pugi::xml_node o = root.append_child(outer);
-        for (const auto &[name, value] : leaves)
-            o.append_child(name).text().set(toUtf8(value).c_str());
+        for (const auto &[name, value] : leaves) {
+            pugi::xml_node leaf = o.append_child(name);
+            if (!value.isEmpty())
+                leaf.text().set(toUtf8(value).c_str());
+        }
     };
     const QString one = QStringLiteral("1");
     const QString zero = QStringLiteral("0");
