@@ -1,0 +1,127 @@
+#include "UOpenConf.h"
+
+#include "ConfigurationFolders.h"
+#include "Globals.h"
+#include "common/WindowLook.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+
+namespace rv318 {
+
+namespace {
+constexpr int ClientWidth = 377;
+constexpr int ClientHeight = 351;
+constexpr int ButtonPanelHeight = 40;
+// The list keeps its margins to the window's edges as it is resized.
+constexpr int ListLeft = 16, ListTop = 94, ListWidth = 335, ListHeight = 273;
+} // namespace
+
+TFOpenConf::TFOpenConf(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("TFOpenConf"));
+    applyWindowLook(this);
+
+    const TitlePanel t = makeTitlePanel(this, ClientWidth);
+    P_Title = t.P_Title;
+    L_SW_Code = t.L_SW_Code;
+    L_SW_Desc = t.L_SW_Desc;
+    L_SW_Code->setText(Product_Code);
+    L_SW_Code->adjustSize();
+
+    Label1 = makeLabel(this, 16, 70);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setGeometry(ListLeft, ListTop, ListWidth, ListHeight);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+
+    P_Button = new QWidget(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
+    Btn_OK = makeFlatButton(P_Button, QRect(123, 6, 110, 28));
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_Cancel = makeFlatButton(P_Button, QRect(241, 6, 110, 28));
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_OK->setAutoDefault(false);
+    Btn_Cancel->setAutoDefault(false);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(ClientWidth, ClientHeight);
+    Set_Lang();
+}
+
+void TFOpenConf::Set_Lang()
+{
+    setWindowTitle(m_g.lang(200));
+    L_SW_Desc->setText(m_g.lang(201));
+    L_SW_Desc->adjustSize();
+    Label1->setText(m_g.lang(202));
+    Label1->adjustSize();
+    Btn_OK->setText(m_g.lang(203));
+    Btn_Cancel->setText(m_g.lang(204));
+}
+
+void TFOpenConf::resizeEvent(QResizeEvent *event)
+{
+    const int w = event->size().width();
+    const int h = event->size().height();
+    P_Title->setGeometry(0, 0, w, P_Title->height());
+    ListBox1->setGeometry(ListLeft, ListTop, w - (ClientWidth - ListWidth),
+                          h - (ClientHeight - ListHeight));
+    P_Button->setGeometry(0, h - ButtonPanelHeight, w, ButtonPanelHeight);
+    // Both buttons keep their distance to the right edge, so they never overlap.
+    Btn_OK->move(w - (ClientWidth - 123), 6);
+    Btn_Cancel->move(w - (ClientWidth - 241), 6);
+    QDialog::resizeEvent(event);
+}
+
+void TFOpenConf::Load_Existing_Configuration()
+{
+    ListBox1->clear();
+    ListBox1->addItems(listConfigurations(m_g.Projects_Dir));
+}
+
+int TFOpenConf::Search_Open_Conf(const QString &name) const
+{
+    QStringList names;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        names << ListBox1->item(i)->text();
+    return rv318::Search_Open_Conf(names, name);
+}
+
+void TFOpenConf::ListBox1Click()
+{
+    const QListWidgetItem *item = ListBox1->currentItem();
+    if (item)
+        Name_Conf = item->text();
+}
+
+void TFOpenConf::FormShow()
+{
+    {
+        const QSignalBlocker block(ListBox1);
+        Load_Existing_Configuration();
+    }
+    const int found = Search_Open_Conf(configurationNameOf(m_g.Projects_Dir, m_g.Conf_Path));
+    const int row = found >= 0 ? found : (ListBox1->count() > 0 ? 0 : -1);
+    if (row < 0) {
+        Name_Conf.clear();
+        return;
+    }
+    ListBox1->setCurrentRow(row);
+    Name_Conf = ListBox1->item(row)->text();
+}
+
+void TFOpenConf::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+} // namespace rv318
