@@ -1,0 +1,206 @@
+// The main window: first start, stored state that no longer fits, step dispatch, layout.
+#include "TestDialogs.h"
+#include "app/SettingsFile.h"
+#include "app/UKelmareFirmWare.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace rv318;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartInEmptyWorkspace();
+    void layoutNumbers();
+    void storedConfigurationDeleted();
+    void storedLanguageWithoutFile();
+    void languageFileChangesCaption();
+    void stepsNeedAConfiguration_data();
+    void stepsNeedAConfiguration();
+    void storedConfigurationReopens();
+    void unwritableSettingsToldOnce();
+    void webLinks();
+};
+
+static void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void TestMainWindow::firstStartInEmptyWorkspace()
+{
+    RecordingDialogs rec;
+    QTemporaryDir ws;
+    Globals g;
+    {
+        TFKelmareFirmWare w(g, ws.path());
+        for (const char *d : {"MASTER", "PROJECTS", "LANGUAGE"})
+            QVERIFY2(QFileInfo(ws.filePath(QString::fromLatin1(d))).isDir(), d);
+        QCOMPARE(w.L_Name_Conf->text(), QStringLiteral("None Configuration Opened "));
+        QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Use Step1 to open or create new configuration"));
+        QCOMPARE(g.EDE_File_Path, g.Projects_Dir);
+        QVERIFY(!w.Timer_Update->isActive());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvik - Configurator RV318-K205 - DMX / BACnet Master "));
+        w.show();
+        w.close();
+    }
+    const Settings s = readSettings(ws.filePath(QStringLiteral("Kelmar.xml")));
+    QCOMPARE(s.Conf_Name, QString());
+    QCOMPARE(s.Last_IP_Address, QStringLiteral("192.168.2.205"));
+    QCOMPARE(s.Language_Name, QStringLiteral("English"));
+    QCOMPARE(s.Enable_Internet, false);
+    QCOMPARE(s.Enable_Update, false);
+    QCOMPARE(s.EDE_File_Path, QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS"))));
+    QVERIFY(rec.errors.isEmpty());
+}
+
+void TestMainWindow::layoutNumbers()
+{
+    QTemporaryDir ws;
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    QCOMPARE(w.size(), QSize(694, 440));
+    QCOMPARE(w.Shape1->geometry(), QRect(10, 339, 674, 1));
+    QCOMPARE(w.Btn_CreateBin->geometry(), QRect(80, 288, 170, 36));
+    QCOMPARE(w.Btn_Open->geometry(), QRect(258, 112, 170, 36));
+    QCOMPARE(w.L_Step[4]->pos(), QPoint(16, 304));
+    QCOMPARE(w.L_Tarvik->pos(), QPoint(565, 304));
+    QCOMPARE(w.Btn_Close->geometry(), QRect(632, 8, 50, 50));
+    for (int i = 5; i < 8; ++i)
+        QVERIFY(w.L_Step[i]->isHidden());
+    QCOMPARE(w.L_Step[7]->y(), 436);
+    QVERIFY(w.LL_Update->isHidden());
+    QCOMPARE(w.Btn_DMX_Default->text(), QStringLiteral("DMX Default Value"));
+}
+
+void TestMainWindow::storedConfigurationDeleted()
+{
+    RecordingDialogs rec;
+    QTemporaryDir ws;
+    writeFile(ws.filePath(QStringLiteral("Kelmar.xml")),
+              "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    Globals g;
+    {
+        TFKelmareFirmWare w(g, ws.path());
+        QVERIFY(g.Conf_Path.isEmpty());
+        QCOMPARE(g.Conf_Name, QStringLiteral("Gone"));
+        QCOMPARE(w.L_Name_Conf->text(), g.lang(9));
+        w.Change_Language();
+        QCOMPARE(w.L_Name_Conf_L2->text(), g.lang(10));
+        w.Btn_Prm_Gen->click();
+        QCOMPARE(rec.errors, QStringList{QStringLiteral("Error! Project not Valid")});
+        w.close();
+    }
+    QCOMPARE(readSettings(ws.filePath(QStringLiteral("Kelmar.xml"))).Conf_Name, QStringLiteral("Gone"));
+}
+
+void TestMainWindow::storedLanguageWithoutFile()
+{
+    QTemporaryDir ws;
+    writeFile(ws.filePath(QStringLiteral("Kelmar.xml")),
+              "<Conf_Settings><lastlang><language>Klingon</language></lastlang></Conf_Settings>");
+    Globals g;
+    {
+        TFKelmareFirmWare w(g, ws.path());
+        QCOMPARE(g.Language_Name, QStringLiteral("English"));
+        QCOMPARE(w.Btn_New->text(), QStringLiteral("New Configuration"));
+        w.close();
+    }
+    QCOMPARE(readSettings(ws.filePath(QStringLiteral("Kelmar.xml"))).Language_Name, QStringLiteral("English"));
+}
+
+void TestMainWindow::languageFileChangesCaption()
+{
+    QTemporaryDir ws;
+    QDir(ws.path()).mkdir(QStringLiteral("LANGUAGE"));
+    writeFile(ws.filePath(QStringLiteral("LANGUAGE/English.lng")), "STR15 = Nuova configurazione\r\n");
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    QCOMPARE(w.Btn_New->text(), QStringLiteral("Nuova configurazione"));
+}
+
+void TestMainWindow::stepsNeedAConfiguration_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("step 2") << "Btn_Prm_Gen";
+    QTest::newRow("step 3") << "Btn_Set_BACnet_Access";
+    QTest::newRow("step 4") << "Btn_DMX_Default";
+    QTest::newRow("step 5") << "Btn_CreateBin";
+}
+
+void TestMainWindow::stepsNeedAConfiguration()
+{
+    QFETCH(QString, button);
+    RecordingDialogs rec;
+    QTemporaryDir ws;
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    auto *b = w.findChild<QPushButton *>(button);
+    QVERIFY(b);
+    b->click();
+    QCOMPARE(rec.errors, QStringList{QStringLiteral("Error! Project not Valid")});
+    QVERIFY(!QFileInfo::exists(ws.filePath(QStringLiteral("PROJECTS/bin"))));
+}
+
+void TestMainWindow::storedConfigurationReopens()
+{
+    QTemporaryDir ws;
+    QDir(ws.path()).mkpath(QStringLiteral("PROJECTS/Hall A/bin"));
+    writeFile(ws.filePath(QStringLiteral("Kelmar.xml")),
+              "<Conf_Settings><lastproj><projectname>Hall A</projectname></lastproj>"
+              "<lastinternet><enable_internet>1</enable_internet><enable_update>0</enable_update></lastinternet></Conf_Settings>");
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    QCOMPARE(g.Conf_Path, QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS/Hall A"))));
+    QCOMPARE(w.L_Name_Conf->text(), QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Hall A"));
+    QCOMPARE(g.files.ParGen_Path, QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS/Hall A/ParGen.xml"))));
+    QCOMPARE(g.files.DMX_Default_Values_Path,
+             QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS/Hall A/DMX_Default_Values.xml"))));
+    QCOMPARE(g.EDE_File_Path, g.Conf_Path);
+    // Internet allowed but no update check asked: the timer never runs.
+    QVERIFY(!w.Timer_Update->isActive());
+}
+
+void TestMainWindow::unwritableSettingsToldOnce()
+{
+    RecordingDialogs rec;
+    QTemporaryDir ws;
+    // A folder where the settings file should be: no write can replace it.
+    QDir(ws.path()).mkdir(QStringLiteral("Kelmar.xml"));
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    QVERIFY(!w.Save_Setting());
+    w.close();
+    QCOMPARE(rec.errors.size(), 1);
+    QVERIFY(rec.errors.first().contains(QStringLiteral("Kelmar.xml")));
+}
+
+void TestMainWindow::webLinks()
+{
+    QTemporaryDir ws;
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    QList<QUrl> opened;
+    w.openUrl = [&](const QUrl &u) { opened << u; };
+    w.L_TarvikClick();
+    w.LL_UpdateLinkClick();
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened[0].path(), QStringLiteral("/HOME/default.asp"));
+    QCOMPARE(opened[0].query(), QStringLiteral("frompg=RV318-K205"));
+    QCOMPARE(opened[1].path(), QStringLiteral("/Home/download/download.asp"));
+    QCOMPARE(opened[1].fragment(), QStringLiteral("NX318-K205"));
+    QCOMPARE(opened[0].host(), opened[1].host());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
