@@ -273,7 +273,7 @@ QString objectTypeName(int code)
     for (const auto &n : names)
         if (n.code == code)
             return QString::fromLatin1(n.name);
-    return QString::number(code);
+    return code >= 128 ? QStringLiteral("Proprietary") : QStringLiteral("Unknown");
 }
 
 QString serviceName(int service)
@@ -379,17 +379,24 @@ Bank2Decoded decodeBank2(const QByteArray &image)
 
 QString bank2RecordLine(const Bank2Record &r)
 {
-    QString line = QStringLiteral("#%1 slave %2  %3  %4 %5  property %6  position %7  poll %8 ms")
-                       .arg(r.index, 4)
+    QString line = QStringLiteral("#%1  slave %2  %3  %4 (%5) instance %6  property %7  %8 bytes at position %9  poll %10 ms")
+                       .arg(r.index)
                        .arg(r.slave)
                        .arg(serviceName(r.service))
                        .arg(objectTypeName(r.objectType))
+                       .arg(r.objectType)
                        .arg(r.instance)
                        .arg(r.property)
+                       .arg(r.numByte)
                        .arg(r.position)
                        .arg(r.pollTime);
     if (r.service == 15)
-        line += QStringLiteral("  data type %1 priority %2%3").arg(r.dataType).arg(r.priority).arg((r.options & 0x10) ? QStringLiteral(" on change") : QString());
+        line += QStringLiteral("  data type %1 priority %2%3")
+                    .arg(r.dataType)
+                    .arg(r.priority)
+                    .arg((r.options & 0x10) ? QStringLiteral(" on change") : QString());
+    if (r.maxErrors != 0)
+        line += QStringLiteral("  max errors %1").arg(r.maxErrors);
     if (r.destinationEnabled())
         line += QStringLiteral("  destination net %1 len %2 address %3").arg(r.destNetwork).arg(r.destLength).arg(r.destAddress);
     else

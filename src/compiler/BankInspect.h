@@ -85,7 +85,7 @@ Bank2Decoded decodeBank2(const QByteArray &image);
 
 // One line per record, for a person.
 QString bank2RecordLine(const Bank2Record &record);
-// "Analog Value", or the code itself when it has no name.
+// "Analog Value"; "Proprietary" for an unnamed code from 128 on, else "Unknown".
 QString objectTypeName(int code);
 QString serviceName(int service);
 
