@@ -2,8 +2,11 @@
 // One compiled BACnet access entry: the 48 bytes that bank 2 holds per entry, kept as bytes
 // so that the compile sets exactly the bytes it owns and the rest stays as the reset left it.
 
+#include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <pugixml.hpp>
 
 namespace rv318 {
 
@@ -40,5 +43,15 @@ using BACnet_Access_Record = std::array<uint8_t, BACnet_Access_Record_Size>;
 
 // The reset state of a record: all zero but the Scale, 1.0f (00 00 80 3F).
 BACnet_Access_Record resetAccessRecord();
+
+// The slave address under master type 0: "a.b.c.d" as a*2^24 + b*2^16 + c*2^8 + d, each part
+// trimmed, not a number = 0, no range checks; fewer than three dots gives 0.
+uint32_t Parse_Slave_Address(const QString &text);
+
+// Fills `rec` (in its reset state) from one `row` element. `write` selects a write record.
+// When the destination address has more than 8 items, only the first 8 are compiled and
+// `itemCount` receives the number of items of an M-form address (else 0).
+void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterType,
+                         BACnet_Access_Record &rec, int *itemCount = nullptr);
 
 } // namespace rv318

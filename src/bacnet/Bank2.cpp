@@ -1,0 +1,155 @@
+#include "Bank2.h"
+
+#include "Vocabulary.h"
+#include "common/AddressParsers.h"
+#include "common/TextRules.h"
+#include "common/XmlFile.h"
+#include "compiler/LittleEndian.h"
+
+namespace rv318 {
+
+namespace {
+
+QString attr(const pugi::xml_node &row, const char *name) { return attrText(row, name); }
+
+int number(const pugi::xml_node &row, const char *name, int fallback)
+{
+    return toIntOr(attr(row, name), fallback);
+}
+
+bool isYes(const pugi::xml_node &row, const char *name)
+{
+    return Trim(attr(row, name)).toUpper() == u"Y";
+}
+
+uint8_t typeOption(int32_t masterType)
+{
+    switch (masterType) {
+    case 0:
+        return 0x02;
+    case 1:
+        return 0x04;
+    case 2:
+        return 0x08;
+    default:
+        return 0;
+    }
+}
+
+// Destination length byte and address bytes 35..42.
+void compileDestination(const pugi::xml_node &row, BACnet_Access_Record &rec, int *itemCount)
+{
+    using namespace AccessRec;
+    const QString lengthText = Trim(attr(row, "Destination_Length")).toUpper();
+    const QString address = attr(row, "Destination_Address");
+    const qsizetype m = lengthText.indexOf(u'M');
+    if (m >= 0) {
+        rec[Dest_Length] = uint8_t(toIntOr(lengthText.mid(m + 1), 1));
+        const QStringList items = address.split(u',');
+        if (itemCount)
+            *itemCount = int(items.size());
+        const qsizetype n = std::min<qsizetype>(items.size(), BACnet_Dest_Address_Size);
+        for (qsizetype k = 0; k < n; ++k) {
+            const auto v = parseInt32(Trim(items[k]));
+            if (v && *v >= 0 && *v <= 255)
+                rec[Dest_Address + k] = uint8_t(*v);
+        }
+        return;
+    }
+    const int length = toIntOr(lengthText, 1);
+    rec[Dest_Length] = uint8_t(length);
+    if (length == 1) {
+        rec[Dest_Address] = uint8_t(toIntOr(address, 0));
+    } else if (length == 2) {
+        const int v = toIntOr(address, 1);
+        rec[Dest_Address] = uint8_t(v >> 8);
+        rec[Dest_Address + 1] = uint8_t(v);
+    } else {
+        uint8_t a, b, c, d;
+        uint16_t port;
+        if (Parse_IP_Port(address, a, b, c, d, port)) {
+            rec[Dest_Address] = a;
+            rec[Dest_Address + 1] = b;
+            rec[Dest_Address + 2] = c;
+            rec[Dest_Address + 3] = d;
+            rec[Dest_Address + 4] = uint8_t(port >> 8);
+            rec[Dest_Address + 5] = uint8_t(port);
+        }
+    }
+}
+
+} // namespace
+
+BACnet_Access_Record resetAccessRecord()
+{
+    BACnet_Access_Record r{};
+    storeLE32(r.data() + AccessRec::Scale, 0x3F800000u);
+    return r;
+}
+
+uint32_t Parse_Slave_Address(const QString &text)
+{
+    QString rest = Trim(text);
+    if (rest.count(u'.') < 3)
+        return 0;
+    uint32_t value = 0;
+    for (int k = 0; k < 4; ++k) {
+        QString part;
+        if (k < 3) {
+            const qsizetype dot = rest.indexOf(u'.');
+            part = rest.left(dot);
+            rest = rest.mid(dot + 1);
+        } else {
+            part = rest;
+        }
+        // Unsigned arithmetic: out-of-range parts wrap modulo 2^32 like the device's 32-bit sum.
+        value = value * 256u + uint32_t(toIntOr(Trim(part), 0));
+    }
+    return value;
+}
+
+void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterType,
+                         BACnet_Access_Record &rec, int *itemCount)
+{
+    using namespace AccessRec;
+    if (itemCount)
+        *itemCount = 0;
+    uint8_t *p = rec.data();
+
+    uint32_t slave = 0;
+    if (masterType == 0)
+        slave = Parse_Slave_Address(attr(row, "IP_Address_Slave_ID"));
+    else if (masterType == 1)
+        slave = uint8_t(number(row, "IP_Address_Slave_ID", 1));
+    storeLE32(p + Slave_Address, slave);
+
+    p[Service] = write ? Service_Write : Service_Read;
+    if (write) {
+        p[Data_Type] = uint8_t(Data_Type_Code(attr(row, "Data_Type")));
+        p[Priority] = uint8_t(number(row, "Priority", 0));
+    }
+    p[Byte_Count] = uint8_t(number(row, "NumByte", 0));
+    p[Options] |= typeOption(masterType);
+    if (write && isYes(row, "OnChange"))
+        p[Options] |= 0x10;
+
+    storeLE16(p + Property, uint16_t(Property_Code(attr(row, "Property"))));
+    storeLE16(p + Object_Type, uint16_t(Object_Type_Code(attr(row, "Object_Type"))));
+    storeLE16(p + Max_Errors, uint16_t(number(row, "MaxError", 0)));
+    storeLE16(p + Position, uint16_t(number(row, "Position", 0)));
+    p[Start_Bit] = uint8_t(number(row, "StartBit", 0));
+
+    int poll = 0;
+    if (!write || isYes(row, "OnTimer"))
+        poll = number(row, "PollTime", 1000);
+    storeLE32(p + Poll_Time, uint32_t(poll));
+
+    storeLE32(p + Instance, uint32_t(number(row, "Instance", 0)));
+
+    if (isYes(row, "Enable_Destination"))
+        p[Dest_Options] |= 0x02;
+    storeLE16(p + Dest_Network, uint16_t(number(row, "Destination_Network", 1)));
+    compileDestination(row, rec, itemCount);
+}
+
+} // namespace rv318

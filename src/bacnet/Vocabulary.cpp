@@ -1,0 +1,231 @@
+#include "Vocabulary.h"
+
+#include "common/TextRules.h"
+
+#include <array>
+
+namespace rv318 {
+
+namespace {
+
+struct ObjectType {
+    const char *name;
+    int code;
+    bool writable;          // matched in the write table
+    const char *expected;   // data type a written Present Value must have, or nullptr
+    int importBytes;
+};
+
+// Index + 1 is Obj_Type.
+constexpr std::array<ObjectType, 16> Object_Types{{
+    {"Accumulator", 23, false, nullptr, 4},
+    {"Multi-State Input", 13, false, nullptr, 4},
+    {"Multi-State Output", 14, true, "Unsigned Int", 4},
+    {"Analog Input", 0, false, nullptr, 4},
+    {"Analog Output", 1, true, "Real", 4},
+    {"Binary Input", 3, false, nullptr, 1},
+    {"Binary Output", 4, true, "Enumerated", 1},
+    {"Integer Value", 45, true, "Signed Int", 4},
+    {"Large Analog Value", 46, true, "Double", 8},
+    {"Positive Integer Value", 48, true, "Unsigned Int", 4},
+    {"Multi-State Value", 19, true, "Unsigned Int", 4},
+    {"Analog Value", 2, true, "Real", 4},
+    {"Binary Value", 5, true, "Enumerated", 1},
+    {"Life Safety Point", 21, true, nullptr, 2},
+    {"Life Safety Zone", 22, true, nullptr, 2},
+    {"BitString Value", 39, true, "Bit String", 999},
+}};
+
+struct Property {
+    const char *name;
+    int code;
+};
+
+constexpr std::array<Property, 10> Properties{{
+    {"Present Value (85)", 85},
+    {"Object Identifier (75)", 75},
+    {"Units (117)", 117},
+    {"Scale (187)", 187},
+    {"PreScale (185)", 185},
+    {"Polarity (84)", 84},
+    {"Event State (36)", 36},
+    {"Status Flags (111)", 111},
+    {"Object Type (79)", 79},
+    {"Number of States (74)", 74},
+}};
+
+constexpr std::array<const char *, 13> Data_Types{{
+    "Null", "Boolean", "Unsigned Int", "Signed Int", "Real", "Double", "Octet String",
+    "Character String", "Bit String", "Enumerated", "Date", "Time", "Object ID",
+}};
+
+QString matchKey(const QString &text) { return Trim(text).toUpper(); }
+
+bool sameName(const QString &key, const char *name)
+{
+    return key == QString::fromLatin1(name).toUpper();
+}
+
+// Index into Object_Types of the matching name, or -1.
+int objectTypeIndex(const QString &text)
+{
+    const QString key = matchKey(text);
+    for (size_t i = 0; i < Object_Types.size(); ++i)
+        if (sameName(key, Object_Types[i].name))
+            return int(i);
+    return -1;
+}
+
+const ObjectType *objectTypeByCode(int code)
+{
+    for (const ObjectType &t : Object_Types)
+        if (t.code == code)
+            return &t;
+    return nullptr;
+}
+
+bool isProprietary(int objType) { return objType >= 128 && objType <= 1023; }
+
+template <size_t N> QStringList namesOf(const std::array<const char *, N> &names)
+{
+    QStringList list;
+    for (const char *n : names)
+        list << QString::fromLatin1(n);
+    return list;
+}
+
+} // namespace
+
+const QStringList &objectTypeNames()
+{
+    static const QStringList list = [] {
+        QStringList l;
+        for (const ObjectType &t : Object_Types)
+            l << QString::fromLatin1(t.name);
+        return l;
+    }();
+    return list;
+}
+
+const QStringList &propertyNames()
+{
+    static const QStringList list = [] {
+        QStringList l;
+        for (const Property &p : Properties)
+            l << QString::fromLatin1(p.name);
+        return l;
+    }();
+    return list;
+}
+
+const QStringList &dataTypeNames()
+{
+    static const QStringList list = namesOf(Data_Types);
+    return list;
+}
+
+const QStringList &readObjectTypeChoices()
+{
+    static const QStringList list{QStringLiteral("Analog Input"), QStringLiteral("Analog Output"),
+                                  QStringLiteral("Analog Value"), QStringLiteral("Integer Value"),
+                                  QStringLiteral("Positive Integer Value")};
+    return list;
+}
+
+const QStringList &writeObjectTypeChoices()
+{
+    static const QStringList list{QStringLiteral("Analog Output"), QStringLiteral("Analog Value"),
+                                  QStringLiteral("Integer Value"),
+                                  QStringLiteral("Positive Integer Value")};
+    return list;
+}
+
+int Object_Type_Code(const QString &text)
+{
+    const int i = objectTypeIndex(text);
+    if (i >= 0)
+        return Object_Types[size_t(i)].code;
+    return toIntOr(text, 0);
+}
+
+int Property_Code(const QString &text)
+{
+    const QString key = matchKey(text);
+    for (const Property &p : Properties)
+        if (sameName(key, p.name))
+            return p.code;
+    return toIntOr(text, 0);
+}
+
+int Data_Type_Code(const QString &text)
+{
+    const QString key = matchKey(text);
+    for (size_t i = 0; i < Data_Types.size(); ++i)
+        if (sameName(key, Data_Types[i]))
+            return int(i);
+    return 0;
+}
+
+int Check_Object_Type(const QString &text, int read_write)
+{
+    const int i = objectTypeIndex(text);
+    if (i >= 0)
+        return read_write == 0 || Object_Types[size_t(i)].writable ? i + 1 : -1;
+    const int n = toIntOr(text, -1);
+    return isProprietary(n) ? n : -1;
+}
+
+int Check_Data_Type(const QString &text, int Obj_Type, int Property_val)
+{
+    if (Property_val != Present_Value_Property_Val)
+        return 1000;
+    if (isProprietary(Obj_Type))
+        return 0;
+    if (Obj_Type < 1 || Obj_Type > int(Object_Types.size()))
+        return -1;
+    const char *expected = Object_Types[size_t(Obj_Type - 1)].expected;
+    return expected && sameName(matchKey(text), expected) ? 0 : -1;
+}
+
+QString Aspected_Data_Type_Value(int Obj_Type, int Property_val)
+{
+    if (Property_val != Present_Value_Property_Val || Obj_Type < 1
+        || Obj_Type > int(Object_Types.size()))
+        return QString();
+    const char *expected = Object_Types[size_t(Obj_Type - 1)].expected;
+    return expected ? QString::fromLatin1(expected) : QString();
+}
+
+QString Get_ObjType_EDE(int code)
+{
+    const ObjectType *t = objectTypeByCode(code);
+    return t ? QString::fromLatin1(t->name) : QString();
+}
+
+QString Get_DataType_EDE(int code)
+{
+    switch (code) {
+    case 0: case 1: case 2:
+        return QStringLiteral("Real");
+    case 3: case 4: case 5: case 21: case 22:
+        return QStringLiteral("Enumerated");
+    case 13: case 14: case 19: case 23: case 48:
+        return QStringLiteral("Unsigned Int");
+    case 45:
+        return QStringLiteral("Signed Int");
+    case 46:
+        return QStringLiteral("Double");
+    case 39:
+        return QStringLiteral("Bit String");
+    default:
+        return QStringLiteral("Null");
+    }
+}
+
+int Get_NumByte_EDE(int code)
+{
+    const ObjectType *t = objectTypeByCode(code);
+    return t ? t->importBytes : 4;
+}
+
+} // namespace rv318

@@ -1,0 +1,29 @@
+#pragma once
+// Explicit little-endian stores into image bytes: the images never depend on the host's layout.
+
+#include <cstdint>
+
+namespace rv318 {
+
+inline void storeLE16(uint8_t *p, uint16_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+inline void storeLE32(uint8_t *p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+inline uint16_t loadLE16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+inline uint32_t loadLE32(const uint8_t *p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+} // namespace rv318
