@@ -1,0 +1,331 @@
+#include "UBootTCP.h"
+
+#include "IpText.h"
+#include "app/Globals.h"
+#include "app/StartProgram.h"
+#include "common/Dialogs.h"
+#include "common/TextRules.h"
+#include "common/WindowLook.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+#include <chrono>
+#include <future>
+
+namespace rv318 {
+
+namespace {
+
+const QColor Found_Colour(0, 128, 0);
+const QColor Not_Found_Colour(255, 0, 0);
+
+QLineEdit *makeOctetField(QWidget *parent, const char *name, int left)
+{
+    auto *edit = new QLineEdit(QStringLiteral("0"), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(left, 97, 41, 21);
+    return edit;
+}
+
+QLabel *makeDot(QWidget *parent, const char *name, int left)
+{
+    QLabel *label = makeLabel(parent, left, 105, QStringLiteral("."));
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QCheckBox *makeCheckBox(QWidget *parent, const char *name, int left, int top)
+{
+    auto *box = new QCheckBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->move(left, top);
+    box->setChecked(true);
+    return box;
+}
+
+} // namespace
+
+TFBootTCP::TFBootTCP(Globals &g, QWidget *parent) : QDialog(parent), m_g(g), m_echo(makeSystemEchoClient())
+{
+    setObjectName(QStringLiteral("FBootTCP"));
+    applyWindowLook(this);
+    const TitlePanel title = makeTitlePanel(this, 350);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+    L_SW_Code->setText(Product_Code);
+    L_SW_Code->adjustSize();
+
+    L_IP_Address = makeLabel(this, 16, 75);
+    L_IP_Address->setObjectName(QStringLiteral("L_IP_Address"));
+    E_IP1 = makeOctetField(this, "E_IP1", 35);
+    E_IP2 = makeOctetField(this, "E_IP2", 91);
+    E_IP3 = makeOctetField(this, "E_IP3", 147);
+    E_IP4 = makeOctetField(this, "E_IP4", 203);
+    Label2 = makeDot(this, "Label2", 83);
+    Label3 = makeDot(this, "Label3", 139);
+    Label4 = makeDot(this, "Label4", 195);
+    for (QLineEdit *edit : {E_IP1, E_IP2, E_IP3})
+        edit->installEventFilter(this);
+    L_Ping = makeLabel(this, 16, 136);
+    L_Ping->setObjectName(QStringLiteral("L_Ping"));
+    Btn_Ping = makeFlatButton(this, QRect(35, 155, 97, 25));
+    Btn_Ping->setObjectName(QStringLiteral("Btn_Ping"));
+    LPing = new QLabel(this);
+    LPing->setObjectName(QStringLiteral("LPing"));
+    LPing->setGeometry(151, 163, 190, 16);
+
+    L_Options = makeLabel(this, 16, 75);
+    L_Options->setObjectName(QStringLiteral("L_Options"));
+    CB_Firmware = makeCheckBox(this, "CB_Firmware", 36, 96);
+    CB_Read_Firm = makeCheckBox(this, "CB_Read_Firm", 56, 119);
+    CB_Conf = makeCheckBox(this, "CB_Conf", 36, 142);
+    CB_Read_Conf = makeCheckBox(this, "CB_Read_Conf", 56, 165);
+
+    P_Button = new QWidget(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
+    P_Button->setGeometry(0, 192, 350, 41);
+    Btn_Cancel = makeFlatButton(P_Button, QRect(16, 8, 81, 25));
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Next = makeFlatButton(P_Button, QRect(253, 8, 81, 25));
+    Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
+    Btn_Update = makeFlatButton(P_Button, QRect(16, 8, 170, 25));
+    Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
+    Btn_Update->hide();
+
+    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+
+    setFixedClientSize(this, 350, 233);
+    Set_Lang();
+}
+
+TFBootTCP::~TFBootTCP() = default;
+
+void TFBootTCP::Set_Lang()
+{
+    setWindowTitle(m_g.lang(2300));
+    L_SW_Desc->setText(m_g.lang(2300));
+    L_SW_Desc->adjustSize();
+    L_Ping->setText(m_g.lang(2302));
+    L_Ping->adjustSize();
+    Btn_Ping->setText(m_g.lang(2303));
+    Btn_Cancel->setText(m_g.lang(2304));
+    Btn_Next->setText(m_g.lang(2305));
+    L_Options->setText(m_g.lang(2306));
+    L_Options->adjustSize();
+    CB_Firmware->setText(m_g.lang(2307));
+    CB_Read_Firm->setText(m_g.lang(2308));
+    CB_Conf->setText(m_g.lang(2309));
+    CB_Read_Conf->setText(m_g.lang(2310));
+    for (QCheckBox *box : {CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf})
+        box->adjustSize();
+    Btn_Update->setText(m_g.lang(2311));
+}
+
+void TFBootTCP::setEchoClient(std::unique_ptr<EchoClient> client) { m_echo = std::move(client); }
+
+void TFBootTCP::showEvent(QShowEvent *event)
+{
+    // Spontaneous show events (the window restored from the task bar) are not an opening.
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFBootTCP::FormShow()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3,
+                                                        Label4, L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
+        w->show();
+    LPing->clear();
+    for (QWidget *w : std::initializer_list<QWidget *>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
+                                                        Btn_Update})
+        w->hide();
+    QString ip1, ip2, ip3, ip4;
+    if (!m_g.Last_IP_Address.isEmpty() && Valid_IP(m_g.Last_IP_Address, ip1, ip2, ip3, ip4)) {
+        E_IP1->setText(ip1);
+        E_IP2->setText(ip2);
+        E_IP3->setText(ip3);
+        E_IP4->setText(ip4);
+    }
+    L_IP_Address->setText(m_g.lang(2301) + QStringLiteral(" NX318-K205"));
+    L_IP_Address->adjustSize();
+    Esegui_Ping = false;
+}
+
+bool TFBootTCP::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->text() == QStringLiteral(".")) {
+        QLineEdit *next = watched == E_IP1 ? E_IP2 : watched == E_IP2 ? E_IP3 : watched == E_IP3 ? E_IP4 : nullptr;
+        if (next) {
+            if (next->isVisible() && next->isEnabled()) {
+                next->setFocus(Qt::OtherFocusReason);
+                next->selectAll();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TFBootTCP::hostText() const
+{
+    return E_IP1->text() + QLatin1Char('.') + E_IP2->text() + QLatin1Char('.') + E_IP3->text() + QLatin1Char('.') +
+           E_IP4->text();
+}
+
+void TFBootTCP::PingReply(int bytesReceived) { ping_ = bytesReceived > 0 ? 1 : 2; }
+
+EchoResult TFBootTCP::runAttempt(const QString &host)
+{
+    // The request waits in a worker so that the window keeps painting while it is out.
+    EchoClient *client = m_echo.get();
+    const QByteArray data = host.toUtf8();
+    auto pending = std::async(std::launch::async, [client, host, data] {
+        return client->echo(host, data, Attempt_Wait_Ms);
+    });
+    while (pending.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    return pending.get();
+}
+
+void TFBootTCP::showPingResult(int entry, const QColor &colour)
+{
+    QPalette pal = LPing->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    LPing->setPalette(pal);
+    LPing->setText(m_g.lang(entry));
+}
+
+void TFBootTCP::LbButton1Click()
+{
+    if (m_pinging)
+        return;
+    m_pinging = true;
+    Btn_Ping->setEnabled(false);
+    LPing->clear();
+
+    Esegui_Ping = false;
+    QElapsedTimer start;
+    start.start();
+    ping_ = 0;
+    const QString host = hostText();
+
+    EchoResult failure;
+    const std::optional<uint32_t> address = parseDottedIPv4(host);
+    if (!address || !isDeviceAddress(*address) || !m_echo) {
+        // Only an address exactly as typed is ever pinged: nothing is resolved or completed.
+        failure.status = EchoResult::BadAddress;
+    } else {
+        int successes = 0;
+        do {
+            QElapsedTimer attempt;
+            attempt.start();
+            const EchoResult r = runAttempt(host);
+            if (r.failed()) {
+                failure = r;
+                break;
+            }
+            PingReply(r.status == EchoResult::Replied ? r.bytesReceived : 0);
+            if (ping_ == 1) {
+                ++successes;
+            } else {
+                // An attempt that failed fast still takes its 400 ms, so no request floods the line.
+                while (attempt.elapsed() < Attempt_Wait_Ms && start.elapsed() <= m_pingRunBoundMs) {
+                    QCoreApplication::processEvents();
+                    QThread::msleep(10);
+                }
+            }
+        } while (successes < 2 && start.elapsed() <= m_pingRunBoundMs);
+    }
+
+    if (failure.failed()) {
+        Esegui_Ping = false;
+        showPingResult(2314, Not_Found_Colour);
+    } else if (ping_ == 1) {
+        Esegui_Ping = true;
+        showPingResult(2312, Found_Colour);
+    } else {
+        Esegui_Ping = false;
+        showPingResult(2313, Not_Found_Colour);
+    }
+    m_pinging = false;
+    Btn_Ping->setEnabled(true);
+    if (failure.status == EchoResult::NoPermission)
+        dialogs().error(this, pingPermissionHint());
+}
+
+void TFBootTCP::LbButton2Click()
+{
+    if (!Esegui_Ping) {
+        dialogs().error(this, m_g.lang(2315));
+        return;
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3,
+                                                        Label4, L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
+        w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
+                                                        Btn_Update})
+        w->show();
+    Btn_Update->move(16, Btn_Update->y());
+    m_g.Last_IP_Address = hostText();
+}
+
+UpdateJob TFBootTCP::currentJob() const
+{
+    UpdateJob job;
+    job.IP_Address_Dev = hostText();
+    job.Firmware = CB_Firmware->isChecked();
+    job.Read_Firm = CB_Read_Firm->isChecked();
+    job.Conf = CB_Conf->isChecked();
+    job.Read_Conf = CB_Read_Conf->isChecked();
+    job.Master_Dir = m_g.Master_Dir;
+    job.Conf_Path = m_g.Conf_Path;
+    return job;
+}
+
+bool TFBootTCP::Compile_XML_Parameter(QString *error)
+{
+    return rv318::Compile_XML_Parameter(currentJob(), joinPath(m_g.Exe_Dir, Job_File_Name), error);
+}
+
+void TFBootTCP::LbButton4Click()
+{
+    // A job that cannot be written must not start the flasher on an older job left behind.
+    QString error;
+    if (!Compile_XML_Parameter(&error)) {
+        dialogs().error(this, joinPath(m_g.Exe_Dir, Job_File_Name) + QStringLiteral(": ") + error);
+        return;
+    }
+    const QString appDir = m_flasherDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_flasherDir;
+    const FlasherLaunch launch = flasherLaunch(m_g.Exe_Dir, appDir);
+    Start_Program(launch.program, launch.parameter, false, m_flasherWaitBoundMs, this);
+}
+
+void TFBootTCP::reject()
+{
+    if (m_pinging)
+        return;
+    QDialog::reject();
+}
+
+void TFBootTCP::closeEvent(QCloseEvent *event)
+{
+    if (m_pinging) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace rv318
