@@ -77,9 +77,9 @@ void LangTable::Lang_Defaults()
     m_entries = defaults;
 }
 
-void LangTable::applyLine(const QString &rawLine)
+void LangTable::applyLine(QStringView rawLine)
 {
-    const QString line = Trim(rawLine);
+    QString line = Trim(rawLine.toString());
     if (!line.startsWith(u"STR"))
         return;
     const qsizetype eq = line.indexOf(u'=');
@@ -93,7 +93,10 @@ void LangTable::applyLine(const QString &rawLine)
     if (!index || *index < 0 || *index >= Size)
         return;
 
-    QString text = Trim(line.mid(eq + 1));
+    // In place: a line can be tens of megabytes long.
+    line.remove(0, eq + 1);
+    QString text = Trim(line);
+    line = QString();
     if (text.isEmpty())
         return;
     const qsizetype comment = text.indexOf(u"/#/");
@@ -120,12 +123,13 @@ void LangTable::Lang_Load_File(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     file.close();
     if (m_entries.size() != Size)
         Lang_Defaults();
 
     const QString content = decodeLanguageFile(bytes);
+    bytes = QByteArray();
     const QStringView all(content);
     const qsizetype n = all.size();
     qsizetype start = 0;
@@ -135,7 +139,7 @@ void LangTable::Lang_Load_File(const QString &path)
             ++end;
         const QStringView line = all.sliced(start, end - start);
         if (startsWithStrAfterBlanks(line))
-            applyLine(line.toString());
+            applyLine(line);
         if (end >= n)
             break;
         // CR LF, LF and CR each end one line.

@@ -30,7 +30,7 @@ public:
 
 private:
     // One line of a language file: "STR" index " = " text, with comments and pilcrows.
-    void applyLine(const QString &rawLine);
+    void applyLine(QStringView rawLine);
 
     QStringList m_entries;
 };
