@@ -1,0 +1,241 @@
+// The rv318 tool as a script sees it: exit statuses, files written, JSON that parses.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run rv318(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(RV318_BIN_DIR "/rv318"), args);
+    Run r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QJsonObject jsonOf(const Run &r)
+{
+    QJsonParseError e;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &e);
+    if (e.error != QJsonParseError::NoError || !doc.isObject())
+        qWarning("not one JSON object: %s", qPrintable(r.out));
+    return doc.object();
+}
+
+// Copies the files of `from` (not sub-folders) into `to`, replacing files of the same name.
+bool copyFiles(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files)) {
+        const QString target = to + QLatin1Char('/') + f.fileName();
+        QFile::remove(target);
+        if (!QFile::copy(f.filePath(), target))
+            return false;
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return true;
+}
+
+const QString demo = QStringLiteral(RV318_EXAMPLES_DIR "/demo-ip");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir tmp;
+
+    // A copy of the example with `fixture`'s files laid over it.
+    QString configuration(const QString &name, const QString &fixture = QString())
+    {
+        const QString dir = tmp.filePath(name);
+        if (!copyFiles(demo, dir))
+            return QString();
+        if (!fixture.isEmpty() && !copyFiles(QStringLiteral(RV318_FIXTURES "/") + fixture, dir))
+            return QString();
+        return dir;
+    }
+
+private slots:
+    void helpAndVersion()
+    {
+        const Run v = rv318({"--version"});
+        QCOMPARE(v.status, 0);
+        QCOMPARE(v.out, QStringLiteral("rv318 1.000\n"));
+        const Run h = rv318({"--help"});
+        QCOMPARE(h.status, 0);
+        QVERIFY(h.out.contains("compile CONFIG_DIR") && h.out.contains("inspect FILE_OR_CONFIG_DIR"));
+        QCOMPARE(rv318({}).status, 1);
+        QCOMPARE(rv318({"frobnicate"}).status, 1);
+    }
+
+    void compileExample()
+    {
+        const QString dir = configuration("demo");
+        QVERIFY(!dir.isEmpty());
+        const Run r = rv318({"compile", dir});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QVERIFY(r.out.contains("bank type: 0 (BACnet/IP)"));
+        QVERIFY(r.out.contains("records: 3"));
+        QCOMPARE(readAll(dir + "/bin/bank1.bin").size(), 2560);
+        QCOMPARE(readAll(dir + "/bin/bank2.bin").size(), 3 * 48);
+
+        const Run i = rv318({"inspect", dir});
+        QVERIFY2(i.status == 0, qPrintable(i.out + i.err));
+        QVERIFY(i.out.contains("\"dmx-gateway\""));
+        QVERIFY(i.out.contains("destination net 5 len 6 address 10.0.5.30:47808"));
+    }
+
+    // The JSON of both commands, checked against what the example's files say.
+    void jsonOutput()
+    {
+        const QString dir = configuration("json");
+        const Run c = rv318({"compile", dir, "--json"});
+        QCOMPARE(c.status, 0);
+        const QJsonObject co = jsonOf(c);
+        QCOMPARE(co["status"].toInt(), 0);
+        QCOMPARE(co["bankType"].toInt(), 0);
+        QCOMPARE(co["bankTypeValid"].toBool(), true);
+        QCOMPARE(co["recordCount"].toInt(), 3);
+        QCOMPARE(co["bank1Length"].toInt(), 2560);
+        QCOMPARE(co["bank2Length"].toInt(), 144);
+        QVERIFY(co["notes"].toArray().isEmpty());
+
+        const Run i = rv318({"inspect", dir, "--json"});
+        QCOMPARE(i.status, 0);
+        const QJsonObject io = jsonOf(i);
+        QCOMPARE(io["ok"].toBool(), true);
+        const QJsonObject b1 = io["bank1"].toObject();
+        QCOMPARE(b1["storedChecksum"].toDouble(), b1["computedChecksum"].toDouble());
+        QCOMPARE(b1["masterType"].toInt(), 0);
+        const QJsonObject dmx = b1["dmxNonZero"].toObject();
+        QCOMPARE(dmx.size(), 5);
+        QCOMPARE(dmx["1"].toInt(), 255);
+        QCOMPARE(dmx["24"].toInt(), 200);
+        const QJsonArray records = io["bank2"].toObject()["records"].toArray();
+        QCOMPARE(records.size(), 3);
+        const QJsonObject routed = records.at(2).toObject();
+        QCOMPARE(routed["slave"].toString(), QStringLiteral("192.168.1.22"));
+        QCOMPARE(routed["objectType"].toInt(), 45);
+        QCOMPARE(routed["instance"].toInt(), 7);
+        QCOMPARE(routed["position"].toInt(), 8);
+        QCOMPARE(routed["destinationNetwork"].toInt(), 5);
+        QCOMPARE(routed["destinationAddress"].toString(), QStringLiteral("10.0.5.30:47808"));
+        QCOMPARE(records.at(1).toObject()["pollTime"].toInt(), 500);
+    }
+
+    void compileStatus_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("example") << "" << 0 << true << "";
+        QTest::newRow("ParGen.xml not well-formed") << "malformed-pargen" << 2 << false << "ParGen.xml: not well-formed XML at line 3";
+        QTest::newRow("DMX file not well-formed") << "malformed-dmx" << 2 << false << "DMX_Default_Values.xml: not well-formed XML at line 1";
+        QTest::newRow("master type 3") << "master-type-3" << 3 << true << "Error with banks created!";
+    }
+    void compileStatus()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, status);
+        QFETCH(bool, written);
+        QFETCH(QString, message);
+        const QString dir = configuration(QStringLiteral("status-") + QTest::currentDataTag(), fixture);
+        QVERIFY(!dir.isEmpty());
+
+        const Run r = rv318({"compile", dir});
+        QVERIFY2(r.status == status, qPrintable(r.out + r.err));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(QFile::exists(dir + "/bin/bank1.bin"), written);
+        QCOMPARE(QFile::exists(dir + "/bin/bank2.bin"), written);
+        if (written)
+            QCOMPARE(readAll(dir + "/bin/bank1.bin").size(), 2560);
+
+        const Run j = rv318({"compile", dir, "--json"});
+        QCOMPARE(j.status, status);
+        const QJsonObject o = jsonOf(j);
+        QCOMPARE(o["status"].toInt(), status);
+        QVERIFY(o["error"].toString().contains(message));
+    }
+
+    void compileOtherFailures()
+    {
+        const Run missing = rv318({"compile", tmp.filePath("no-such-configuration")});
+        QCOMPARE(missing.status, 1);
+        QVERIFY2(missing.err.contains("no-such-configuration"), qPrintable(missing.err));
+
+        // A `bin` that is a file: root cannot write through it either.
+        const QString dir = configuration("bin-is-a-file");
+        QFile bin(dir + "/bin");
+        QVERIFY(bin.open(QIODevice::WriteOnly));
+        bin.close();
+        const Run r = rv318({"compile", dir});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("bin"), qPrintable(r.err));
+    }
+
+    void inspectFindsDamage()
+    {
+        const QString dir = configuration("damage");
+        QCOMPARE(rv318({"compile", dir}).status, 0);
+        const QString bank1 = dir + "/bin/bank1.bin";
+        QCOMPARE(rv318({"inspect", bank1}).status, 0);
+        QCOMPARE(rv318({"inspect", dir + "/bin"}).status, 0);
+
+        QByteArray bytes = readAll(bank1);
+        bytes[300] = char(bytes[300] ^ 0x40);
+        QFile f(bank1);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const Run r = rv318({"inspect", dir});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("checksum mismatch"), qPrintable(r.err));
+        const Run j = rv318({"inspect", bank1, "--json"});
+        QCOMPARE(j.status, 1);
+        QCOMPARE(jsonOf(j)["ok"].toBool(), false);
+
+        QFile b2(dir + "/bin/bank2.bin");
+        QVERIFY(b2.resize(100));
+        QCOMPARE(rv318({"inspect", dir + "/bin/bank2.bin"}).status, 1);
+        QCOMPARE(rv318({"inspect", tmp.filePath("nothing-here")}).status, 1);
+    }
+
+    void headlessDemo()
+    {
+        const QString ws = tmp.filePath("workspace");
+        QProcess p;
+        p.start(QStringLiteral("bash"), {QStringLiteral(RV318_SOURCE_DIR "/scripts/headless-demo.sh"), ws, QStringLiteral(RV318_BIN_DIR)});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, qPrintable(p.readAllStandardOutput() + p.readAllStandardError()));
+        QCOMPARE(readAll(ws + "/PROJECTS/demo-ip/bin/bank1.bin").size(), 2560);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
