@@ -2,6 +2,9 @@
 
 #include "SettingsFile.h"
 #include "UAbout.h"
+#include "UNew_Project.h"
+#include "UOpenConf.h"
+#include "dmx/UDMXDefVal.h"
 #include "WebLinks.h"
 #include "common/Dialogs.h"
 #include "common/TextRules.h"
@@ -162,9 +165,9 @@ void TFKelmareFirmWare::layOut()
     const int updateTop = Btn_CreateBin->y();
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::HLine);
+    Shape1->setFrameShape(QFrame::NoFrame);
     Shape1->setGeometry(10, updateTop + 51, 674, 1);
-    Shape1->setStyleSheet(QStringLiteral("background: silver;"));
+    Shape1->setStyleSheet(QStringLiteral("QFrame { background: silver; border: none; }"));
 
     setFixedClientSize(this, 694, updateTop + 152);
 }
@@ -323,24 +326,34 @@ void TFKelmareFirmWare::LL_UpdateLinkClick() { openUrl(makerDownloadUrl()); }
 
 void TFKelmareFirmWare::createWindows()
 {
+    FNew_Project = new TFNew_Project(m_g, this);
+    FOpenConf = new TFOpenConf(m_g, this);
     FAbout = new TFAbout([this](const QUrl &url) { openUrl(url); }, this);
+    FDMXDefVal = new TFDMXDefVal(m_g, this);
 }
 
-bool TFKelmareFirmWare::showNewProject() { return false; }
+bool TFKelmareFirmWare::showNewProject() { return FNew_Project->exec() == QDialog::Accepted; }
 
 bool TFKelmareFirmWare::showOpenConf(QString &name)
 {
-    Q_UNUSED(name);
-    return false;
+    if (FOpenConf->exec() != QDialog::Accepted)
+        return false;
+    name = FOpenConf->Name_Conf;
+    return true;
 }
 
 void TFKelmareFirmWare::openParGen() {}
 
-void TFKelmareFirmWare::openDMXDefVal() {}
+void TFKelmareFirmWare::openDMXDefVal() { FDMXDefVal->exec(); }
 
 void TFKelmareFirmWare::openBootTCP() {}
 
-void TFKelmareFirmWare::changeLanguageOfWindows() {}
+void TFKelmareFirmWare::changeLanguageOfWindows()
+{
+    FNew_Project->Set_Lang();
+    FOpenConf->Set_Lang();
+    FDMXDefVal->Set_Lang();
+}
 
 void TFKelmareFirmWare::closeEvent(QCloseEvent *event)
 {

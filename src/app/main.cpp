@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -36,6 +37,9 @@ int main(int argc, char *argv[])
     rv318::Globals globals;
     rv318::TFKelmareFirmWare window(globals, QDir::toNativeSeparators(ws.dir));
     QApplication::setApplicationDisplayName(rv318::Product_Code);
+    // Centred on the screen, as every window of the configurator opens.
+    if (const QScreen *screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     return app.exec();
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,6 +29,7 @@ private slots:
     void storedConfigurationReopens();
     void unwritableSettingsToldOnce();
     void webLinks();
+    void newThenOpenThroughTheSteps();
 };
 
 static void writeFile(const QString &path, const QByteArray &bytes)
@@ -200,6 +203,48 @@ void TestMainWindow::webLinks()
     QCOMPARE(opened[1].path(), QStringLiteral("/Home/download/download.asp"));
     QCOMPARE(opened[1].fragment(), QStringLiteral("NX318-K205"));
     QCOMPARE(opened[0].host(), opened[1].host());
+}
+
+// Answers the next modal window with `action` once it is shown.
+static void whenModal(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        action(modal);
+    });
+}
+
+void TestMainWindow::newThenOpenThroughTheSteps()
+{
+    RecordingDialogs rec;
+    QTemporaryDir ws;
+    QDir(ws.path()).mkpath(QStringLiteral("PROJECTS/Older"));
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    w.show();
+
+    whenModal([](QWidget *dlg) {
+        QTest::keyClicks(dlg->findChild<QLineEdit *>(QStringLiteral("E_New_Proj")), QStringLiteral("Hall B"));
+        dlg->findChild<QPushButton *>(QStringLiteral("Btn_OK"))->click();
+    });
+    w.Btn_New->click();
+    QCOMPARE(g.Conf_Name, QStringLiteral("Hall B"));
+    QCOMPARE(w.L_Name_Conf->text(), QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Hall B"));
+    QVERIFY(QFileInfo(ws.filePath(QStringLiteral("PROJECTS/Hall B/bin"))).isDir());
+
+    // Opening preselects the active one; choosing the other one activates it.
+    whenModal([](QWidget *dlg) {
+        auto *list = dlg->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("Hall B"));
+        list->setCurrentItem(list->findItems(QStringLiteral("Older"), Qt::MatchExactly).first());
+        dlg->findChild<QPushButton *>(QStringLiteral("Btn_OK"))->click();
+    });
+    w.Btn_Open->click();
+    QCOMPARE(g.Conf_Path, QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS/Older"))));
+    QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Older"));
+    QVERIFY(rec.errors.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)
