@@ -68,11 +68,11 @@ class TestCli : public QObject {
 private:
     QTemporaryDir tmp;
 
-    // A copy of the example with `fixture`'s files laid over it.
-    QString configuration(const QString &name, const QString &fixture = QString())
+    // A copy of the example (or an empty folder) with `fixture`'s files laid over it.
+    QString configuration(const QString &name, const QString &fixture = QString(), bool fromExample = true)
     {
         const QString dir = tmp.filePath(name);
-        if (!copyFiles(demo, dir))
+        if (!QDir().mkpath(dir) || (fromExample && !copyFiles(demo, dir)))
             return QString();
         if (!fixture.isEmpty() && !copyFiles(QStringLiteral(RV318_FIXTURES "/") + fixture, dir))
             return QString();
@@ -145,6 +145,46 @@ private slots:
         QCOMPARE(routed["destinationNetwork"].toInt(), 5);
         QCOMPARE(routed["destinationAddress"].toString(), QStringLiteral("10.0.5.30:47808"));
         QCOMPARE(records.at(1).toObject()["pollTime"].toInt(), 500);
+    }
+
+    // Compiled images as the independent reader sees them: sound, no stray byte anywhere.
+    void imagesReadClean_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("fromExample");
+        QTest::addColumn<double>("checksum");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("flags");
+
+        QTest::newRow("empty folder") << "" << false << 4558.0 << 0 << "00 00 10 00";
+        QTest::newRow("ParGen.xml root only") << "root-only" << false << 6410.0 << 0 << "04 00 10 00";
+        QTest::newRow("example") << "" << true << -1.0 << 3 << "04 00 10 00";
+        QTest::newRow("MS/TP, DMX IN, routed writes") << "mstp-in" << true << -1.0 << 3 << "00 20 10 00";
+    }
+    void imagesReadClean()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, fromExample);
+        QFETCH(double, checksum);
+        QFETCH(int, records);
+        QFETCH(QString, flags);
+        const QString dir = configuration(QStringLiteral("clean-") + QTest::currentDataTag(), fixture, fromExample);
+        QVERIFY(!dir.isEmpty());
+        QCOMPARE(rv318({"compile", dir}).status, 0);
+
+        const Run i = rv318({"inspect", dir, "--json"});
+        QCOMPARE(i.status, 0);
+        const QJsonObject o = jsonOf(i);
+        const QJsonObject b1 = o["bank1"].toObject();
+        const QJsonObject b2 = o["bank2"].toObject();
+        QVERIFY2(b1["warnings"].toArray().isEmpty(), qPrintable(QJsonDocument(b1["warnings"].toArray()).toJson()));
+        QVERIFY2(b2["warnings"].toArray().isEmpty(), qPrintable(QJsonDocument(b2["warnings"].toArray()).toJson()));
+        if (checksum >= 0)
+            QCOMPARE(b1["storedChecksum"].toDouble(), checksum);
+        QCOMPARE(b2["records"].toArray().size(), records);
+        for (const QJsonValue &f : b1["fields"].toArray())
+            if (f.toObject()["name"].toString() == QLatin1String("Function_Flags"))
+                QCOMPARE(f.toObject()["value"].toString(), flags);
     }
 
     void compileStatus_data()
