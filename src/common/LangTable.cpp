@@ -125,25 +125,23 @@ void LangTable::Lang_Load_File(const QString &path)
         return;
     QByteArray bytes = file.readAll();
     file.close();
-    if (m_entries.size() != Size)
-        Lang_Defaults();
 
     const QString content = decodeLanguageFile(bytes);
     bytes = QByteArray();
-    const QStringView all(content);
-    const qsizetype n = all.size();
-    qsizetype start = 0;
-    while (start <= n) {
-        qsizetype end = start;
-        while (end < n && all.at(end) != u'\r' && all.at(end) != u'\n')
+    const auto *const first = reinterpret_cast<const char16_t *>(content.constData());
+    const char16_t *const last = first + content.size();
+    const char16_t *start = first;
+    for (;;) {
+        const char16_t *end = start;
+        while (end != last && *end != u'\r' && *end != u'\n')
             ++end;
-        const QStringView line = all.sliced(start, end - start);
+        const QStringView line(start, end - start);
         if (startsWithStrAfterBlanks(line))
             applyLine(line);
-        if (end >= n)
+        if (end == last)
             break;
         // CR LF, LF and CR each end one line.
-        start = end + ((all.at(end) == u'\r' && end + 1 < n && all.at(end + 1) == u'\n') ? 2 : 1);
+        start = end + ((*end == u'\r' && end + 1 != last && end[1] == u'\n') ? 2 : 1);
     }
 }
 
