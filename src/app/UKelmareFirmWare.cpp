@@ -4,7 +4,9 @@
 #include "UAbout.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
+#include "comm/UParGen.h"
 #include "dmx/UDMXDefVal.h"
+#include "update/UBootTCP.h"
 #include "WebLinks.h"
 #include "common/Dialogs.h"
 #include "common/TextRules.h"
@@ -329,6 +331,9 @@ void TFKelmareFirmWare::createWindows()
     FNew_Project = new TFNew_Project(m_g, this);
     FOpenConf = new TFOpenConf(m_g, this);
     FAbout = new TFAbout([this](const QUrl &url) { openUrl(url); }, this);
+    FParGen = new TFParGen(m_g, this);
+    FBootTCP = new TFBootTCP(m_g, this);
+    FBootTCP->setObjectName(QStringLiteral("TFBootTCP"));
     FDMXDefVal = new TFDMXDefVal(m_g, this);
 }
 
@@ -342,16 +347,18 @@ bool TFKelmareFirmWare::showOpenConf(QString &name)
     return true;
 }
 
-void TFKelmareFirmWare::openParGen() {}
+void TFKelmareFirmWare::openParGen() { FParGen->exec(); }
 
 void TFKelmareFirmWare::openDMXDefVal() { FDMXDefVal->exec(); }
 
-void TFKelmareFirmWare::openBootTCP() {}
+void TFKelmareFirmWare::openBootTCP() { FBootTCP->exec(); }
 
 void TFKelmareFirmWare::changeLanguageOfWindows()
 {
     FNew_Project->Set_Lang();
     FOpenConf->Set_Lang();
+    FBootTCP->Set_Lang();
+    FParGen->Set_Lang();
     FDMXDefVal->Set_Lang();
 }
 

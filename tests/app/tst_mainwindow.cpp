@@ -30,6 +30,8 @@ private slots:
     void unwritableSettingsToldOnce();
     void webLinks();
     void newThenOpenThroughTheSteps();
+    void updateDevice_data();
+    void updateDevice();
 };
 
 static void writeFile(const QString &path, const QByteArray &bytes)
@@ -245,6 +247,67 @@ void TestMainWindow::newThenOpenThroughTheSteps()
     QCOMPARE(g.Conf_Path, QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS/Older"))));
     QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Older"));
     QVERIFY(rec.errors.isEmpty());
+}
+
+void TestMainWindow::updateDevice_data()
+{
+    QTest::addColumn<QByteArray>("parGen");
+    QTest::addColumn<bool>("binIsAFile");
+    QTest::addColumn<QString>("message");        // part of the one error shown; empty: none
+    QTest::addColumn<bool>("banksWritten");
+    QTest::addColumn<bool>("updateWindowOpens");
+
+    QTest::newRow("no settings: BACnet/IP") << QByteArray() << false << "" << true << true;
+    QTest::newRow("MS/TP") << QByteArray("<Par_Gen><BACnet_Master_Type>1</BACnet_Master_Type></Par_Gen>")
+                           << false << "" << true << true;
+    QTest::newRow("bank type 3") << QByteArray("<Par_Gen><BACnet_Master_Type>3</BACnet_Master_Type></Par_Gen>")
+                                 << false << "Error with banks created!" << true << false;
+    QTest::newRow("damaged settings") << QByteArray("<Par_Gen><BACnet_Master_Type>0</Par_Gen>")
+                                      << false << "ParGen.xml" << false << false;
+    QTest::newRow("bin is a file") << QByteArray() << true << "bin" << false << false;
+}
+
+void TestMainWindow::updateDevice()
+{
+    QFETCH(QByteArray, parGen);
+    QFETCH(bool, binIsAFile);
+    QFETCH(QString, message);
+    QFETCH(bool, banksWritten);
+    QFETCH(bool, updateWindowOpens);
+
+    RecordingDialogs rec;
+    QTemporaryDir ws;
+    QDir(ws.path()).mkpath(QStringLiteral("PROJECTS/P"));
+    const QString conf = ws.filePath(QStringLiteral("PROJECTS/P"));
+    if (binIsAFile)
+        writeFile(conf + QStringLiteral("/bin"), "not a folder");
+    else
+        QDir(conf).mkdir(QStringLiteral("bin"));
+    if (!parGen.isEmpty())
+        writeFile(conf + QStringLiteral("/ParGen.xml"), parGen);
+    writeFile(ws.filePath(QStringLiteral("Kelmar.xml")),
+              "<Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>");
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    w.show();
+
+    bool opened = false;
+    if (updateWindowOpens)
+        whenModal([&](QWidget *dlg) {
+            opened = dlg->objectName() == QStringLiteral("TFBootTCP");
+            dlg->close();
+        });
+    w.Btn_CreateBin->click();
+
+    QCOMPARE(opened, updateWindowOpens);
+    if (message.isEmpty()) {
+        QVERIFY2(rec.errors.isEmpty(), qPrintable(rec.errors.join(u'|')));
+    } else {
+        QCOMPARE(rec.errors.size(), 1);
+        QVERIFY2(rec.errors.first().contains(message), qPrintable(rec.errors.first()));
+    }
+    QCOMPARE(QFileInfo(conf + QStringLiteral("/bin/bank1.bin")).size() == 2560, banksWritten);
+    QCOMPARE(QFileInfo::exists(conf + QStringLiteral("/bin/bank2.bin")), banksWritten);
 }
 
 QTEST_MAIN(TestMainWindow)
