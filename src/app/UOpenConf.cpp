@@ -52,6 +52,7 @@ TFOpenConf::TFOpenConf(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(ClientWidth, ClientHeight);
+    layoutControls(ClientWidth, ClientHeight);
     Set_Lang();
 }
 
@@ -68,8 +69,12 @@ void TFOpenConf::Set_Lang()
 
 void TFOpenConf::resizeEvent(QResizeEvent *event)
 {
-    const int w = event->size().width();
-    const int h = event->size().height();
+    layoutControls(event->size().width(), event->size().height());
+    QDialog::resizeEvent(event);
+}
+
+void TFOpenConf::layoutControls(int w, int h)
+{
     P_Title->setGeometry(0, 0, w, P_Title->height());
     ListBox1->setGeometry(ListLeft, ListTop, w - (ClientWidth - ListWidth),
                           h - (ClientHeight - ListHeight));
@@ -77,7 +82,6 @@ void TFOpenConf::resizeEvent(QResizeEvent *event)
     // Both buttons keep their distance to the right edge, so they never overlap.
     Btn_OK->move(w - (ClientWidth - 123), 6);
     Btn_Cancel->move(w - (ClientWidth - 241), 6);
-    QDialog::resizeEvent(event);
 }
 
 void TFOpenConf::Load_Existing_Configuration()

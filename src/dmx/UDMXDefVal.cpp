@@ -60,6 +60,7 @@ TFDMXDefVal::TFDMXDefVal(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(ClientWidth, ClientHeight);
+    layoutControls(ClientWidth, ClientHeight);
     Set_Lang();
 }
 
@@ -75,12 +76,15 @@ void TFDMXDefVal::Set_Lang()
 
 void TFDMXDefVal::resizeEvent(QResizeEvent *event)
 {
-    const int w = event->size().width();
-    const int h = event->size().height();
+    layoutControls(event->size().width(), event->size().height());
+    QDialog::resizeEvent(event);
+}
+
+void TFDMXDefVal::layoutControls(int w, int h)
+{
     P_Title->setGeometry(0, 0, w, TitleHeight);
     ACG_DMX_Def_Val->setGeometry(0, TitleHeight, w, qMax(0, h - TitleHeight - ButtonPanelHeight));
     P_Button->setGeometry(0, h - ButtonPanelHeight, w, ButtonPanelHeight);
-    QDialog::resizeEvent(event);
 }
 
 bool TFDMXDefVal::FormShow()

@@ -41,6 +41,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Places the panels, the table or list and the buttons for a client area of w x h.
+    void layoutControls(int w, int h);
     Globals &m_g;
 };
 
