@@ -239,6 +239,36 @@ private slots:
         QVERIFY2(r.err.contains("bin"), qPrintable(r.err));
     }
 
+    // A hand-edited access file beyond the table and the address: compiled in part, and said so.
+    void truncationNotes()
+    {
+        const QString dir = configuration("truncated");
+        QString rows = QStringLiteral("<row Enable=\"Y\" IP_Address_Slave_ID=\"10.0.0.1\" Object_Type=\"Analog Value\" "
+                                      "Instance=\"1\" Enable_Destination=\"Y\" Destination_Network=\"9\" "
+                                      "Destination_Length=\"M8\" Destination_Address=\"1,2,3,4,5,6,7,8,9,10\"/>");
+        for (int i = 0; i < 1040; ++i) // 1030 kept: every hundredth is disabled
+            rows += QStringLiteral("<row Enable=\"%1\" IP_Address_Slave_ID=\"10.0.0.2\" Instance=\"%2\"/>")
+                        .arg(i % 100 == 0 ? "n" : "Y")
+                        .arg(i);
+        QFile access(dir + "/BACnet_Master_Access.xml");
+        QVERIFY(access.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        access.write(("<BACnet_Master_Access><BACnet_Read>" + rows + "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>").toUtf8());
+        access.close();
+
+        const Run r = rv318({"compile", dir});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QCOMPARE(r.out.count(QStringLiteral("note: ")), 2);
+        QVERIFY(r.out.contains("records: 1024"));
+        QCOMPARE(readAll(dir + "/bin/bank2.bin").size(), 1024 * 48);
+        QCOMPARE(jsonOf(rv318({"compile", dir, "--json"}))["notes"].toArray().size(), 2);
+
+        const Run i = rv318({"inspect", dir, "--json"});
+        QCOMPARE(i.status, 0);
+        const QJsonObject first = jsonOf(i)["bank2"].toObject()["records"].toArray().at(0).toObject();
+        QCOMPARE(first["destinationLength"].toInt(), 8);
+        QCOMPARE(first["destinationAddress"].toString(), QStringLiteral("1,2,3,4,5,6,7,8"));
+    }
+
     void inspectFindsDamage()
     {
         const QString dir = configuration("damage");
