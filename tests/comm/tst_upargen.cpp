@@ -1,0 +1,362 @@
+#include "ParGenSamples.h"
+#include "TestDialogs.h"
+#include "app/Globals.h"
+#include "comm/UParGen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rv318;
+
+namespace {
+
+QString fixture(const char *name) { return QStringLiteral(RV318_FIXTURES "/") + QLatin1String(name); }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A configuration folder in a temporary place, with its ParGen.xml path.
+struct Project {
+    QTemporaryDir dir;
+    Globals g;
+    Project()
+    {
+        g.Conf_Path = dir.path();
+        g.Conf_Name = QStringLiteral("test");
+        g.Set_Files();
+    }
+    QString path() const { return g.files.ParGen_Path; }
+    void install(const char *fixtureName) const { QVERIFY(QFile::copy(fixture(fixtureName), path())); }
+};
+
+} // namespace
+
+class TstUParGen : public QObject {
+    Q_OBJECT
+private slots:
+    void newConfigurationShowsDefaults();
+    void layout_data();
+    void layout();
+    void roundTripThroughWindow_data();
+    void roundTripThroughWindow();
+    void unknownStoredType();
+    void baud76800StoresEight();
+    void failedCheckKeepsInput();
+    void dotMovesToNextOctet();
+    void deviceNamesLowerCaseAndShort();
+    void cancelAndCloseBox();
+    void damagedFileIsNeverEdited_data();
+    void damagedFileIsNeverEdited();
+};
+
+void TstUParGen::newConfigurationShowsDefaults()
+{
+    Project p;
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    QCOMPARE(w.values(), ParGenValues{});
+    QCOMPARE(w.CB_BACnet_Type->currentText(), QStringLiteral("BACnet/IP"));
+    QCOMPARE(w.CB_BACnet_Ser_Baud->currentText(), QStringLiteral("1200"));
+    QCOMPARE(w.CB_BACnet_Ser_Parity->currentText(), QStringLiteral("NONE"));
+    QCOMPARE(w.CB_DMX_DMX->currentText(), p.g.lang(582));
+    QVERIFY(!w.CB_EN_GAT->isChecked());
+    QVERIFY(!w.Is_Change);
+    QCOMPARE(w.height(), 624);
+    QCOMPARE(w.windowTitle(), p.g.lang(400));
+}
+
+void TstUParGen::layout_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("typeCollapsed");
+    QTest::addColumn<int>("serialTop");       // -1: hidden
+    QTest::addColumn<int>("bacnetTop");
+    QTest::addColumn<int>("bacnetHeight");
+    QTest::addColumn<int>("dmxTop");
+    QTest::addColumn<int>("buttonsTop");
+    QTest::addColumn<int>("clientHeight");
+    QTest::addColumn<int>("bacnetCaption");
+
+    QTest::newRow("BACnet/IP") << 0 << false << -1 << 133 << 346 << 485 << 583 << 624 << 406;
+    QTest::newRow("MS/TP") << 1 << false << 133 << 422 << 190 << 618 << 716 << 757 << 444;
+    QTest::newRow("BACnet/IP, type collapsed") << 0 << true << -1 << 102 << 346 << 454 << 552 << 593 << 406;
+    QTest::newRow("MS/TP, type collapsed") << 1 << true << 102 << 391 << 190 << 587 << 685 << 726 << 444;
+}
+
+void TstUParGen::layout()
+{
+    QFETCH(int, type);
+    QFETCH(bool, typeCollapsed);
+    QFETCH(int, serialTop);
+    QFETCH(int, bacnetTop);
+    QFETCH(int, bacnetHeight);
+    QFETCH(int, dmxTop);
+    QFETCH(int, buttonsTop);
+    QFETCH(int, clientHeight);
+    QFETCH(int, bacnetCaption);
+
+    Project p;
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    w.CB_BACnet_Type->setCurrentIndex(type);     // a type change re-lays the window out
+    QCOMPARE(w.Is_Change, type != 0);
+    if (typeCollapsed)
+        w.Btn_BACnet_Type_Collapse->click();
+    // A language change keeps the caption of the variant on show.
+    w.Set_Lang();
+
+    QCOMPARE(w.GB_BACnet_Type->geometry(), QRect(8, 70, 296, typeCollapsed ? 26 : 57));
+    QCOMPARE(w.GB_BACnet_Serial->isHidden(), serialTop < 0);
+    if (serialTop >= 0)
+        QCOMPARE(w.GB_BACnet_Serial->geometry(), QRect(8, serialTop, 296, 283));
+    QCOMPARE(w.GB_BACnet->geometry(), QRect(8, bacnetTop, 296, bacnetHeight));
+    QCOMPARE(w.GB_BACnet->title(), p.g.lang(bacnetCaption));
+    QCOMPARE(w.E_PORT->isHidden(), type != 0);
+    QCOMPARE(w.L_BACnet_DevInst->isHidden(), type != 0);
+    QCOMPARE(w.GB_DMX->geometry(), QRect(8, dmxTop, 296, 91));
+    QCOMPARE(w.Btn_OK->geometry(), QRect(71, buttonsTop, 112, 28));
+    QCOMPARE(w.Btn_Cancel->geometry(), QRect(192, buttonsTop, 112, 28));
+    QCOMPARE(w.size(), QSize(312, clientHeight));
+    QCOMPARE(w.CB_BACnet_Type->isHidden(), typeCollapsed);
+    QCOMPARE(w.Btn_BACnet_Type_Expande->isHidden(), !typeCollapsed);
+    QCOMPARE(w.Btn_BACnet_Type_Collapse->isHidden(), typeCollapsed);
+
+    // Expanding restores the full layout, and the collapse state outlives a reload.
+    if (typeCollapsed) {
+        QVERIFY(w.FormShow());
+        QCOMPARE(w.height(), 593);
+        w.Btn_BACnet_Type_Expande->click();
+        QCOMPARE(w.GB_BACnet_Type->height(), 57);
+        QCOMPARE(w.height(), 624);
+        QVERIFY(!w.CB_BACnet_Type->isHidden());
+    }
+
+    // Collapsing the DMX box leaves 26 of its 91 pixels; expanding gives them back.
+    const int before = w.height();
+    w.Btn_DMX_Collapse->click();
+    QCOMPARE(w.height(), before - 65);
+    QVERIFY(w.CB_DMX_DMX->isHidden());
+    w.Btn_DMX_Expande->click();
+    QCOMPARE(w.height(), before);
+}
+
+void TstUParGen::roundTripThroughWindow_data()
+{
+    QTest::addColumn<ParGenValues>("values");
+    QTest::newRow("BACnet/IP") << ipSample();
+    QTest::newRow("MS/TP") << mstpSample();
+}
+
+void TstUParGen::roundTripThroughWindow()
+{
+    QFETCH(ParGenValues, values);
+    RecordingDialogs rec;
+    Project p;
+    {
+        TFParGen w(p.g);
+        QVERIFY(w.FormShow());
+        w.setValues(values);
+        w.Btn_OKClick();
+        QCOMPARE(rec.errors, QStringList());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(readParGen(p.path()).values, values);
+    TFParGen again(p.g);
+    QVERIFY(again.FormShow());
+    QCOMPARE(again.values(), values);
+    QCOMPARE(again.height(), values.BACnet_Master_Type == 0 ? 624 : 757);
+    QVERIFY(!again.Is_Change);
+}
+
+void TstUParGen::unknownStoredType()
+{
+    RecordingDialogs rec;
+    Project p;
+    p.install("type5.xml");
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    QCOMPARE(w.CB_BACnet_Type->currentIndex(), -1);
+    QCOMPARE(w.height(), 757);
+    QVERIFY(!w.GB_BACnet_Serial->isHidden());
+    QCOMPARE(w.GB_BACnet->title(), p.g.lang(444));
+
+    // IP 999 and MAC 999 pass: only the channel count is checked.
+    w.E_DMX_Num_Channel->setText(QStringLiteral("23"));
+    w.Btn_OKClick();
+    QCOMPARE(rec.errors, QStringList{p.g.lang(584)});
+    w.E_DMX_Num_Channel->setText(QStringLiteral("24"));
+    w.Btn_OKClick();
+    QCOMPARE(rec.errors.size(), 1);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    const QByteArray bytes = readAll(p.path());
+    QVERIFY(bytes.startsWith("<Par_Gen><BACnet_Master_Type>-1</BACnet_Master_Type><BACnet_Master_IP1>999<"));
+    QVERIFY(bytes.contains("<BACnet_Master_Ser_MAC_Address>999</BACnet_Master_Ser_MAC_Address>"));
+}
+
+void TstUParGen::baud76800StoresEight()
+{
+    Project p;
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    w.CB_BACnet_Type->setCurrentIndex(1);
+    w.CB_BACnet_Ser_Baud->setCurrentText(QStringLiteral("76800"));
+    QCOMPARE(w.CB_BACnet_Ser_Baud->currentText(), QStringLiteral("76800"));
+    w.Btn_OKClick();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QVERIFY(readAll(p.path()).contains("<BACnet_Master_Ser_Baud>8</BACnet_Master_Ser_Baud>"));
+    TFParGen again(p.g);
+    QVERIFY(again.FormShow());
+    QCOMPARE(again.CB_BACnet_Ser_Baud->currentText(), QStringLiteral("76800"));
+}
+
+void TstUParGen::failedCheckKeepsInput()
+{
+    RecordingDialogs rec;
+    Project p;
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    w.show();
+    w.E_PORT->setText(QStringLiteral("10000"));
+    w.E_IP2->setText(QStringLiteral("0x1"));
+    w.Btn_OKClick();
+    QCOMPARE(rec.errors, QStringList{p.g.lang(426)});
+    QVERIFY(w.isVisible());
+    QVERIFY(!QFile::exists(p.path()));
+    QCOMPARE(w.E_IP2->text(), QStringLiteral("0x1"));
+    w.E_IP2->setText(QStringLiteral("1"));
+    w.Btn_OKClick();
+    QCOMPARE(rec.errors.last(), p.g.lang(437));
+    QVERIFY(!QFile::exists(p.path()));
+}
+
+void TstUParGen::dotMovesToNextOctet()
+{
+    Project p;
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.E_IP1->setFocus();
+    w.E_IP1->selectAll();
+    QCOMPARE(QApplication::focusWidget(), w.E_IP1);
+
+    // No widget given: each key goes to the field that has the focus at that moment.
+    QTest::keyClicks(nullptr, QStringLiteral("192.168.1.5"));
+    QCOMPARE(w.E_IP1->text(), QStringLiteral("192"));
+    QCOMPARE(w.E_IP2->text(), QStringLiteral("168"));
+    QCOMPARE(w.E_IP3->text(), QStringLiteral("1"));
+    QCOMPARE(w.E_IP4->text(), QStringLiteral("5"));
+    QCOMPARE(QApplication::focusWidget(), w.E_IP4);
+
+    // From the last address octet on into the mask and the gateway; the last field keeps the focus.
+    QTest::keyClicks(nullptr, QStringLiteral(".255.255.255.0.10.0.0.1.."));
+    QCOMPARE(w.values().BACnet_Master_SM3, QStringLiteral("255"));
+    QCOMPARE(w.E_SM4->text(), QStringLiteral("0"));
+    QCOMPARE(w.E_GAT1->text(), QStringLiteral("10"));
+    QCOMPARE(w.E_GAT4->text(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), w.E_GAT4);
+
+    // Outside the octet fields the dot is an ordinary character.
+    w.E_PORT->setFocus();
+    w.E_PORT->selectAll();
+    QTest::keyClicks(nullptr, QStringLiteral("4.7"));
+    QCOMPARE(w.E_PORT->text(), QStringLiteral("4.7"));
+}
+
+void TstUParGen::deviceNamesLowerCaseAndShort()
+{
+    Project p;
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    for (QLineEdit *e : {w.E_BACnet_Name_Station, w.E_BACnet_Ser_Name_Station}) {
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("Hall-A East WING 2"));
+        QCOMPARE(e->text(), QStringLiteral("hall-a east win"));
+    }
+    QVERIFY(w.Is_Change);
+}
+
+void TstUParGen::cancelAndCloseBox()
+{
+    RecordingDialogs rec;
+    Project p;
+    TFParGen w(p.g);
+
+    // Only opened: Cancel closes without a question.
+    QVERIFY(w.FormShow());
+    w.show();
+    w.Btn_Cancel->click();
+    QVERIFY(rec.questions.isEmpty());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+
+    // After an edit it asks; No keeps the window, Yes closes it; nothing is written.
+    QVERIFY(w.FormShow());
+    w.show();
+    QTest::keyClicks(w.E_DMX_Num_Channel, QStringLiteral("0"));
+    rec.answers = {false, true};
+    w.Btn_Cancel->click();
+    QCOMPARE(rec.questions, QStringList{p.g.lang(443)});
+    QVERIFY(w.isVisible());
+    w.Btn_Cancel->click();
+    QCOMPARE(rec.questions.size(), 2);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!QFile::exists(p.path()));
+
+    // The close box closes without a question, even after an edit.
+    QVERIFY(w.FormShow());
+    w.show();
+    w.CB_EN_GAT->click();
+    QVERIFY(w.Is_Change);
+    QVERIFY(w.close());
+    QCOMPARE(rec.questions.size(), 2);
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QVERIFY(!QFile::exists(p.path()));
+}
+
+void TstUParGen::damagedFileIsNeverEdited_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("not well-formed") << false;
+    QTest::newRow("a folder in its place") << true;
+}
+
+void TstUParGen::damagedFileIsNeverEdited()
+{
+    QFETCH(bool, folder);
+    RecordingDialogs rec;
+    Project p;
+    if (folder)
+        QVERIFY(QDir().mkdir(p.path()));
+    else
+        p.install("malformed.xml");
+    const QByteArray before = readAll(p.path());
+
+    TFParGen w(p.g);
+    QCOMPARE(w.exec(), int(QDialog::Rejected));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rec.errors.size(), 1);
+    QVERIFY2(rec.errors.first().contains(QStringLiteral("ParGen.xml")), qPrintable(rec.errors.first()));
+    if (!folder)
+        QVERIFY2(rec.errors.first().contains(QStringLiteral("line 2")), qPrintable(rec.errors.first()));
+
+    // Even a stray OK writes nothing over it.
+    w.Btn_OKClick();
+    QCOMPARE(readAll(p.path()), before);
+    QCOMPARE(QFileInfo(p.path()).isDir(), folder);
+}
+
+QTEST_MAIN(TstUParGen)
+#include "tst_upargen.moc"
