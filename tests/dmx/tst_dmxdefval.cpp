@@ -88,6 +88,7 @@ private slots:
     void check();
     void damagedFileLeftAlone_data();
     void damagedFileLeftAlone();
+    void writeFailureKeepsWindowOpen();
 
 private:
     Globals m_g;
@@ -280,6 +281,24 @@ void TestDmxDefVal::damagedFileLeftAlone()
     QVERIFY2(rec.errors.first().contains(damaged), qPrintable(rec.errors.first()));
     QVERIFY2(rec.errors.first().contains(QStringLiteral("line 2")), qPrintable(rec.errors.first()));
     QCOMPARE(readFile(m_g.files.DMX_Default_Values_Path), damageParGen ? good : broken);
+}
+
+void TestDmxDefVal::writeFailureKeepsWindowOpen()
+{
+    // A configuration path that is a file: nothing can be written below it.
+    const QString confFile = m_dir->filePath(QStringLiteral("not-a-folder"));
+    writeFile(confFile, "x");
+    m_g.Conf_Path = confFile;
+    m_g.Set_Files();
+
+    RecordingDialogs rec;
+    TFDMXDefVal w(m_g);
+    QVERIFY(w.FormShow());
+    QCOMPARE(w.ACG_DMX_Def_Val->rowCount(), 512);
+    w.Btn_OKClick();
+    QCOMPARE(rec.errors.size(), 1);
+    QVERIFY2(rec.errors.first().contains(m_g.files.DMX_Default_Values_Path), qPrintable(rec.errors.first()));
+    QCOMPARE(w.result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestDmxDefVal)
