@@ -237,6 +237,14 @@ private slots:
         const Run r = rv318({"compile", dir});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("bin"), qPrintable(r.err));
+
+        // A project file that cannot be read stops the compile like a damaged one, but is no XML fault.
+        const QString unreadable = configuration("pargen-is-a-folder");
+        QVERIFY(QDir().mkpath(unreadable + "/ParGen.xml/x"));
+        const Run u = rv318({"compile", unreadable});
+        QCOMPARE(u.status, 1);
+        QVERIFY2(u.err.contains("ParGen.xml"), qPrintable(u.err));
+        QVERIFY(!QFile::exists(unreadable + "/bin/bank1.bin"));
     }
 
     // A hand-edited access file beyond the table and the address: compiled in part, and said so.
