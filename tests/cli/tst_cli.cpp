@@ -240,7 +240,7 @@ private slots:
 
         // A project file that cannot be read stops the compile like a damaged one, but is no XML fault.
         const QString unreadable = configuration("pargen-is-a-folder");
-        QVERIFY(QDir().mkpath(unreadable + "/ParGen.xml/x"));
+        QVERIFY(QFile::remove(unreadable + "/ParGen.xml") && QDir().mkpath(unreadable + "/ParGen.xml/x"));
         const Run u = rv318({"compile", unreadable});
         QCOMPARE(u.status, 1);
         QVERIFY2(u.err.contains("ParGen.xml"), qPrintable(u.err));
