@@ -1,5 +1,7 @@
 #include "BankInspect.h"
 
+#include "bacnet/Vocabulary.h"
+
 #include <QJsonArray>
 #include <cstring>
 #include <vector>
@@ -261,18 +263,9 @@ Bank1Decoded decodeBank1(const QByteArray &image)
 
 QString objectTypeName(int code)
 {
-    static const struct {
-        int code;
-        const char *name;
-    } names[] = {
-        {0, "Analog Input"}, {1, "Analog Output"}, {2, "Analog Value"}, {3, "Binary Input"},
-        {4, "Binary Output"}, {5, "Binary Value"}, {13, "Multi-State Input"}, {14, "Multi-State Output"},
-        {19, "Multi-State Value"}, {21, "Life Safety Point"}, {22, "Life Safety Zone"}, {23, "Accumulator"},
-        {39, "BitString Value"}, {45, "Integer Value"}, {46, "Large Analog Value"}, {48, "Positive Integer Value"},
-    };
-    for (const auto &n : names)
-        if (n.code == code)
-            return QString::fromLatin1(n.name);
+    const QString name = Get_ObjType_EDE(code);
+    if (!name.isEmpty())
+        return name;
     return code >= 128 ? QStringLiteral("Proprietary") : QStringLiteral("Unknown");
 }
 
