@@ -113,8 +113,6 @@ bool Start_Program(const QString &NomeSW, const QString &Parameter, bool tipo, i
     process.setCreateProcessArgumentsModifier([tipo](QProcess::CreateProcessArguments *args) {
         args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
         args->startupInfo->wShowWindow = tipo ? SW_HIDE : SW_SHOWNORMAL;
-        if (!tipo)
-            args->flags |= CREATE_NEW_CONSOLE;
     });
 #else
     Q_UNUSED(tipo);

@@ -1,0 +1,488 @@
+// The update window: layout, address prefill and entry, the ping run with a scripted pinger and a
+// real one on the loopback address, the way to page 2, and the road from bank files to the flasher.
+
+#include "TestDialogs.h"
+#include "app/Globals.h"
+#include "common/XmlFile.h"
+#include "compiler/Compiler.h"
+#include "update/UBootTCP.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <mutex>
+
+using namespace rv318;
+
+namespace {
+
+// Answers from a script; the last answer repeats. Records every host it was asked to reach.
+class ScriptedEcho final : public EchoClient {
+public:
+    ScriptedEcho(QList<EchoResult> script, int delayMs = 0, QStringList *hosts = nullptr)
+        : m_script(std::move(script)), m_delayMs(delayMs), m_hosts(hosts)
+    {
+    }
+    EchoResult echo(const QString &host, const QByteArray &data, int timeoutMs) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_hosts)
+            *m_hosts << host;
+        if (data != host.toUtf8() || timeoutMs != 400)
+            return reply(EchoResult::Failed, 0);
+        if (m_delayMs)
+            QThread::msleep(static_cast<unsigned long>(m_delayMs));
+        return m_script.size() > 1 ? m_script.takeFirst() : m_script.first();
+    }
+    static EchoResult reply(EchoResult::Status status, int bytes)
+    {
+        EchoResult r;
+        r.status = status;
+        r.bytesReceived = bytes;
+        return r;
+    }
+
+private:
+    std::mutex m_mutex;
+    QList<EchoResult> m_script;
+    int m_delayMs;
+    QStringList *m_hosts;
+};
+
+EchoResult withData() { return ScriptedEcho::reply(EchoResult::Replied, 72); }
+EchoResult empty() { return ScriptedEcho::reply(EchoResult::Replied, 0); }
+EchoResult none() { return ScriptedEcho::reply(EchoResult::NoReply, 0); }
+
+void setAddress(TFBootTCP &w, const QStringList &parts)
+{
+    w.E_IP1->setText(parts.value(0));
+    w.E_IP2->setText(parts.value(1));
+    w.E_IP3->setText(parts.value(2));
+    w.E_IP4->setText(parts.value(3));
+}
+
+QStringList fields(const TFBootTCP &w)
+{
+    return {w.E_IP1->text(), w.E_IP2->text(), w.E_IP3->text(), w.E_IP4->text()};
+}
+
+bool onPage2(const TFBootTCP &w)
+{
+    return w.CB_Firmware->isVisible() && w.Btn_Update->isVisible() && !w.Btn_Next->isVisible() &&
+           !w.E_IP1->isVisible() && !w.Btn_Cancel->isVisible();
+}
+
+bool onPage1(const TFBootTCP &w)
+{
+    return w.E_IP1->isVisible() && w.Btn_Next->isVisible() && w.Btn_Ping->isVisible() && !w.CB_Firmware->isVisible() &&
+           !w.Btn_Update->isVisible();
+}
+
+int operationLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    int n = 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("Operation "))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class TstBootTCP : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void layout();
+    void prefill_data();
+    void prefill();
+    void dotMovesToNextField();
+    void pingRun_data();
+    void pingRun();
+    void noPermissionTellsHow();
+    void unusableAddressSendsNothing_data();
+    void unusableAddressSendsNothing();
+    void busyDuringRun();
+    void realPingLoopback();
+    void nextRefusedBeforeFound();
+    void nextAndReopen();
+    void endToEnd_data();
+    void endToEnd();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    Globals m_g;
+};
+
+void TstBootTCP::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_g = Globals{};
+    m_g.setExeDir(QDir::toNativeSeparators(m_dir->path()));
+}
+
+void TstBootTCP::layout()
+{
+    TFBootTCP w(m_g);
+    w.show();
+    QCOMPARE(w.size(), QSize(350, 233));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Update Firmware from Etherner (UDP)"));
+    QCOMPARE(w.L_SW_Code->text(), QStringLiteral("RV318-K205"));
+    QCOMPARE(w.L_IP_Address->text(), QStringLiteral("Insert the IP Address of  NX318-K205"));
+    const QList<QPair<QWidget *, QPoint>> page1 = {
+        {w.L_IP_Address, {16, 75}}, {w.E_IP1, {35, 97}},    {w.E_IP2, {91, 97}},   {w.E_IP3, {147, 97}},
+        {w.E_IP4, {203, 97}},       {w.Label2, {83, 105}},  {w.Label3, {139, 105}}, {w.Label4, {195, 105}},
+        {w.L_Ping, {16, 136}},      {w.Btn_Ping, {35, 155}}, {w.LPing, {151, 163}}};
+    for (const auto &[widget, pos] : page1) {
+        QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
+        QCOMPARE(widget->pos(), pos);
+    }
+    QCOMPARE(w.E_IP1->width(), 41);
+    QVERIFY(w.LPing->text().isEmpty());
+    QVERIFY(onPage1(w));
+    const QList<QPair<QCheckBox *, QPoint>> boxes = {
+        {w.CB_Firmware, {36, 96}}, {w.CB_Read_Firm, {56, 119}}, {w.CB_Conf, {36, 142}}, {w.CB_Read_Conf, {56, 165}}};
+    for (const auto &[box, pos] : boxes) {
+        QCOMPARE(box->pos(), pos);
+        QVERIFY(box->isChecked());
+    }
+    QCOMPARE(w.L_Options->pos(), QPoint(16, 75));
+    QCOMPARE(w.CB_Read_Conf->text(), QStringLiteral("Read Configuration when finish"));
+    QCOMPARE(w.Btn_Update->text(), QStringLiteral("Execute update firmware"));
+}
+
+void TstBootTCP::prefill_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList kept{"7", "7", "7", "7"};
+    QTest::newRow("valid") << "192.168.2.205" << QStringList{"192", "168", "2", "205"};
+    QTest::newRow("blanks trimmed") << "10 . 0 . 0 . 1" << QStringList{"10", "0", "0", "1"};
+    QTest::newRow("three parts") << "192.168.2" << kept;
+    QTest::newRow("256") << "192.168.2.256" << kept;
+    QTest::newRow("letters") << "a.b.c.d" << kept;
+    QTest::newRow("empty") << "" << kept;
+    QTest::newRow("five parts") << "1.2.3.4.5" << kept;
+}
+
+void TstBootTCP::prefill()
+{
+    QFETCH(QString, last);
+    QFETCH(QStringList, expected);
+    m_g.Last_IP_Address = last;
+    TFBootTCP w(m_g);
+    setAddress(w, {"7", "7", "7", "7"});
+    w.show();
+    QCOMPARE(fields(w), expected);
+}
+
+void TstBootTCP::dotMovesToNextField()
+{
+    TFBootTCP w(m_g);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.E_IP1->setFocus();
+    w.E_IP1->selectAll();
+    for (QChar c : QStringLiteral("192.168.2.5"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QCOMPARE(fields(w), (QStringList{"192", "168", "2", "5"}));
+    // E_IP4 has no filter: a dot typed there stays.
+    QTest::keyClick(w.E_IP4, '.');
+    QCOMPARE(w.E_IP4->text(), QStringLiteral("5."));
+}
+
+void TstBootTCP::pingRun_data()
+{
+    QTest::addColumn<QList<EchoResult>>("script");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+    QTest::addColumn<int>("calls");   // -1: not checked
+    QTest::newRow("answers every request") << QList<EchoResult>{withData()} << 2312 << true << 0 << 1000 << 2;
+    QTest::newRow("no reply for the whole run") << QList<EchoResult>{none()} << 2313 << false << 1200 << 2500 << -1;
+    QTest::newRow("data once, then empty replies")
+        << QList<EchoResult>{withData(), empty()} << 2313 << false << 1200 << 2500 << -1;
+    QTest::newRow("empty, then data twice")
+        << QList<EchoResult>{empty(), withData(), withData()} << 2312 << true << 0 << 1500 << 3;
+    QTest::newRow("data, silence, data") << QList<EchoResult>{withData(), none(), withData()} << 2312 << true << 0
+                                         << 1500 << 3;
+    QTest::newRow("pinger fails") << QList<EchoResult>{ScriptedEcho::reply(EchoResult::Failed, 0)} << 2314 << false
+                                  << 0 << 1000 << 1;
+}
+
+void TstBootTCP::pingRun()
+{
+    QFETCH(QList<EchoResult>, script);
+    QFETCH(int, entry);
+    QFETCH(bool, found);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+    QFETCH(int, calls);
+    RecordingDialogs rec;
+    TFBootTCP w(m_g);
+    QStringList hosts;
+    w.setEchoClient(std::make_unique<ScriptedEcho>(script, 0, &hosts));
+    w.setPingRunBoundMs(1200);
+    w.show();
+    setAddress(w, {"192", "168", "2", "205"});
+    QElapsedTimer t;
+    t.start();
+    w.LbButton1Click();
+    const qint64 elapsed = t.elapsed();
+    QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
+    QCOMPARE(w.LPing->text(), m_g.lang(entry));
+    QCOMPARE(w.Esegui_Ping, found);
+    QCOMPARE(w.LPing->palette().color(QPalette::WindowText), found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    if (calls >= 0)
+        QCOMPARE(hosts.size(), calls);
+    for (const QString &host : hosts)
+        QCOMPARE(host, QStringLiteral("192.168.2.205"));
+    QVERIFY(rec.errors.isEmpty());
+    QVERIFY(w.Btn_Ping->isEnabled());
+}
+
+void TstBootTCP::noPermissionTellsHow()
+{
+    RecordingDialogs rec;
+    TFBootTCP w(m_g);
+    w.setEchoClient(std::make_unique<ScriptedEcho>(QList<EchoResult>{ScriptedEcho::reply(EchoResult::NoPermission, 0)}));
+    w.show();
+    setAddress(w, {"127", "0", "0", "1"});
+    w.LbButton1Click();
+    QCOMPARE(w.LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(rec.errors.size(), 1);
+    QVERIFY(rec.errors.first().contains(QStringLiteral("net.ipv4.ping_group_range")));
+    QVERIFY(rec.errors.first().contains(QStringLiteral("CAP_NET_RAW")));
+}
+
+void TstBootTCP::unusableAddressSendsNothing_data()
+{
+    QTest::addColumn<QStringList>("address");
+    for (const QString &bad : {QStringLiteral("999"), QStringLiteral("a"), QString(), QStringLiteral(" 1")}) {
+        QTest::addRow("first field \"%s\"", qPrintable(bad)) << QStringList{bad, "0", "0", "1"};
+        QTest::addRow("last field \"%s\"", qPrintable(bad)) << QStringList{"127", "0", "0", bad};
+    }
+    QTest::newRow("host name") << QStringList{"localhost", "", "", ""};
+    QTest::newRow("dot inside a field") << QStringList{"127.0", "0", "1", ""};
+    QTest::newRow("zero address") << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("broadcast") << QStringList{"255", "255", "255", "255"};
+}
+
+void TstBootTCP::unusableAddressSendsNothing()
+{
+    QFETCH(QStringList, address);
+    RecordingDialogs rec;
+    TFBootTCP w(m_g);
+    QStringList hosts;
+    w.setEchoClient(std::make_unique<ScriptedEcho>(QList<EchoResult>{withData()}, 0, &hosts));
+    w.show();
+    setAddress(w, address);
+    w.LbButton1Click();
+    QCOMPARE(w.LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QVERIFY(!w.Esegui_Ping);
+    QVERIFY(hosts.isEmpty());
+
+    // The system pinger refuses the same texts on its own, before any socket is opened.
+    const QString host = address.join(QLatin1Char('.'));
+    const EchoResult r = makeSystemEchoClient()->echo(host, host.toUtf8(), 400);
+    QCOMPARE(r.status, EchoResult::BadAddress);
+}
+
+void TstBootTCP::busyDuringRun()
+{
+    RecordingDialogs rec;
+    TFBootTCP w(m_g);
+    QStringList hosts;
+    w.setEchoClient(std::make_unique<ScriptedEcho>(QList<EchoResult>{none()}, 150, &hosts));
+    w.setPingRunBoundMs(800);
+    w.show();
+    setAddress(w, {"192", "168", "2", "205"});
+    int ticks = 0;
+    bool buttonDisabled = false;
+    int callsBeforeSecondPress = -1, callsAfterSecondPress = -1;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QTimer::singleShot(300, [&] {
+        buttonDisabled = !w.Btn_Ping->isEnabled() && w.pingRunning();
+        callsBeforeSecondPress = hosts.size();
+        w.LbButton1Click();   // a second press while the run is under way does nothing
+        callsAfterSecondPress = hosts.size();
+        w.reject();           // nor does closing
+    });
+    w.LbButton1Click();
+    ticker.stop();
+    QVERIFY(buttonDisabled);
+    QCOMPARE(callsAfterSecondPress, callsBeforeSecondPress);
+    QVERIFY(w.isVisible());
+    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));   // the event loop ran throughout
+    QCOMPARE(w.LPing->text(), QStringLiteral("Device Not Found!"));
+    QVERIFY(!w.pingRunning());
+    QVERIFY(w.Btn_Ping->isEnabled());
+}
+
+void TstBootTCP::realPingLoopback()
+{
+    RecordingDialogs rec;
+    TFBootTCP w(m_g);
+    w.show();
+    setAddress(w, {"127", "0", "0", "1"});
+    QElapsedTimer t;
+    t.start();
+    w.LbButton1Click();
+    if (!rec.errors.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("pinging is not permitted here: ") + rec.errors.first()));
+    QCOMPARE(w.LPing->text(), QStringLiteral("Device Found!"));
+    QVERIFY(w.Esegui_Ping);
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+}
+
+void TstBootTCP::nextRefusedBeforeFound()
+{
+    RecordingDialogs rec;
+    TFBootTCP w(m_g);
+    w.setEchoClient(std::make_unique<ScriptedEcho>(QList<EchoResult>{none()}));
+    w.setPingRunBoundMs(300);
+    w.show();
+    w.LbButton2Click();
+    QCOMPARE(rec.errors, QStringList{"Device not found in network"});
+    QVERIFY(onPage1(w));
+    w.LbButton1Click();   // a ping that finds nothing does not open the way either
+    w.LbButton2Click();
+    QCOMPARE(rec.errors.size(), 2);
+    QVERIFY(onPage1(w));
+    QCOMPARE(m_g.Last_IP_Address, Default_IP_Address);
+}
+
+void TstBootTCP::nextAndReopen()
+{
+    RecordingDialogs rec;
+    m_g.Last_IP_Address = QStringLiteral("192.168.2.205");
+    TFBootTCP w(m_g);
+    w.setEchoClient(std::make_unique<ScriptedEcho>(QList<EchoResult>{withData()}));
+    w.show();
+    setAddress(w, {"10", "1", "2", "3"});
+    w.LbButton1Click();
+    QVERIFY(w.Esegui_Ping);
+    w.LbButton2Click();
+    QVERIFY(rec.errors.isEmpty());
+    QVERIFY(onPage2(w));
+    QCOMPARE(w.Btn_Update->x(), 16);
+    QCOMPARE(m_g.Last_IP_Address, QStringLiteral("10.1.2.3"));
+
+    w.CB_Firmware->setChecked(false);
+    w.CB_Read_Conf->setChecked(false);
+    w.reject();
+    QVERIFY(!w.isVisible());
+    w.show();
+    QVERIFY(onPage1(w));
+    QVERIFY(w.LPing->text().isEmpty());
+    QVERIFY(!w.Esegui_Ping);
+    QCOMPARE(fields(w), (QStringList{"10", "1", "2", "3"}));
+    w.LbButton2Click();
+    QCOMPARE(rec.errors, QStringList{"Device not found in network"});
+    // The check boxes keep the user's choice for the run.
+    QVERIFY(!w.CB_Firmware->isChecked());
+    QVERIFY(w.CB_Read_Firm->isChecked());
+    QVERIFY(w.CB_Conf->isChecked());
+    QVERIFY(!w.CB_Read_Conf->isChecked());
+}
+
+void TstBootTCP::endToEnd_data()
+{
+    QTest::addColumn<bool>("banksPresent");
+    QTest::addColumn<bool>("flasherInWorkspace");
+    QTest::newRow("compiled configuration") << true << true;
+    QTest::newRow("flasher beside the executable only") << true << false;
+    QTest::newRow("bank files missing") << false << true;
+}
+
+void TstBootTCP::endToEnd()
+{
+    QFETCH(bool, banksPresent);
+    QFETCH(bool, flasherInWorkspace);
+    RecordingDialogs rec;
+    const QString flasher = QStringLiteral(RV318_BIN_DIR "/") + Flasher_File_Name;
+    QVERIFY(QFileInfo::exists(flasher));
+
+    // A configuration on disk, compiled into its bank files.
+    QVERIFY(QDir().mkpath(m_g.Master_Dir));
+    QFile firmware(m_g.Master_Dir + QDir::separator() + "sim318-K205.sim");
+    QVERIFY(firmware.open(QIODevice::WriteOnly));
+    firmware.write(QByteArray(4096, '\x11'));
+    firmware.close();
+    m_g.Conf_Name = QStringLiteral("demo-ip");
+    m_g.Conf_Path = QDir::toNativeSeparators(m_g.Projects_Dir + "/demo-ip");
+    QVERIFY(QDir().mkpath(m_g.Conf_Path + "/bin"));
+    const QString example = QStringLiteral(RV318_EXAMPLES "/demo-ip/");
+    for (const char *name : {"ParGen.xml", "BACnet_Master_Access.xml", "DMX_Default_Values.xml"})
+        QVERIFY(QFile::copy(example + name, m_g.Conf_Path + QDir::separator() + name));
+    m_g.Set_Files();
+    if (banksPresent) {
+        Compiler compiler;
+        const CompileResult compiled = compiler.Compile_Project(m_g.files);
+        QVERIFY(compiled.ok && compiled.bankTypeValid());
+        QVERIFY(compiler.Write_Banks(m_g.Conf_Path).ok);
+        QCOMPARE(QFileInfo(m_g.Conf_Path + "/bin/bank1.bin").size(), 2560);
+    }
+    if (flasherInWorkspace)
+        QVERIFY(QFile::copy(flasher, m_g.Exe_Dir + QDir::separator() + Flasher_File_Name));
+
+    TFBootTCP w(m_g);
+    w.setFlasherDir(QStringLiteral(RV318_BIN_DIR));
+    w.setFlasherWaitBoundMs(30000);
+    w.show();
+    setAddress(w, {"127", "0", "0", "1"});
+    w.LbButton1Click();
+    if (!rec.errors.isEmpty())
+        QSKIP("pinging is not permitted here");
+    QCOMPARE(w.LPing->text(), QStringLiteral("Device Found!"));
+    w.LbButton2Click();
+    QVERIFY(onPage2(w));
+    QElapsedTimer t;
+    t.start();
+    w.LbButton4Click();
+    QVERIFY(t.elapsed() < 20000);   // the flasher ended; the wait did not run to its bound
+    QVERIFY(rec.errors.isEmpty());
+    QVERIFY(onPage2(w));            // the window stays on page 2, usable
+
+    pugi::xml_document job;
+    QVERIFY(loadXmlFile(m_g.Exe_Dir + "/Ethernet_Update.xml", job).ok());
+    const pugi::xml_node root = documentRoot(job);
+    QCOMPARE(nodeText(root.child("IP_Address_Dev")), QStringLiteral("127.0.0.1"));
+    int operations = 0;
+    for (pugi::xml_node op = root.child("Operations").child("Operation"); op; op = op.next_sibling("Operation"))
+        ++operations;
+    QCOMPARE(operations, 3);
+
+    const QString log = m_g.Exe_Dir + "/Ethernet_Update.log";
+    QFile logFile(log);
+    QVERIFY(logFile.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(logFile.readAll());
+    if (banksPresent) {
+        QCOMPARE(operationLines(log), 3);
+        QVERIFY2(logged.contains(QStringLiteral("bank1.bin, 2560 bytes")), qPrintable(logged));
+        QVERIFY(logged.contains(QStringLiteral("Job sound")));
+    } else {
+        QCOMPARE(operationLines(log), 0);
+        QVERIFY2(logged.contains(QStringLiteral("bank2.bin is missing")), qPrintable(logged));
+    }
+}
+
+QTEST_MAIN(TstBootTCP)
+#include "tst_boottcp.moc"
