@@ -66,6 +66,9 @@ QGroupBox *makeGroup(QWidget *parent, const char *name, int height)
     auto *gb = new QGroupBox(parent);
     gb->setObjectName(QString::fromLatin1(name));
     gb->setGeometry(8, 70, GroupWidth, height);
+    // The caption sits on the frame line, so a collapsed box shows caption and frame only.
+    gb->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #c8c6b8; border-radius: 2px; margin-top: 7px; }"
+                                     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0px; }"));
     return gb;
 }
 

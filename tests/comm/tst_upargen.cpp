@@ -315,6 +315,17 @@ void TstUParGen::cancelAndCloseBox()
     QVERIFY(!w.isVisible());
     QVERIFY(!QFile::exists(p.path()));
 
+    // Escape is the Cancel button: it asks first, too.
+    QVERIFY(w.FormShow());
+    w.show();
+    w.E_PORT->setText(QStringLiteral("1"));
+    rec.answers = {false};
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(rec.questions.size(), 3);
+    QVERIFY(w.isVisible());
+    rec.questions.removeLast();
+    w.hide();
+
     // The close box closes without a question, even after an edit.
     QVERIFY(w.FormShow());
     w.show();
