@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "common/TextRules.h"
 #include "compiler/BankInspect.h"
+#include "compiler/ParamRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,11 @@ BankFile readBank(const QString &path)
     QFileInfo info(path);
     if (!info.exists()) {
         f.readError = QStringLiteral("%1: file not found").arg(f.path);
+        return f;
+    }
+    // No bank is larger than the image buffer; a bigger file is not decoded record by record.
+    if (info.isFile() && info.size() > Bank_Capacity) {
+        f.readError = QStringLiteral("%1: %2 bytes, larger than any bank image (%3 bytes)").arg(f.path).arg(info.size()).arg(Bank_Capacity);
         return f;
     }
     QFile file(path);
@@ -70,7 +76,7 @@ int runInspect(const QStringList &args, Streams io)
     } else {
         // A single file: its name tells which bank it is; failing that, bank 1's fixed size.
         const QString name = info.fileName().toLower();
-        const bool isBank1 = name.contains(u"bank1"_qs) || (!name.contains(u"bank2"_qs) && info.size() == Bank1_Size);
+        const bool isBank1 = name.contains(u"bank1"_qs) || (!name.contains(u"bank2"_qs) && info.size() == layout::Bank1_Size);
         (isBank1 ? bank1Path : bank2Path) = target;
     }
 

@@ -85,7 +85,7 @@ const FieldDef kBank1Fields[] = {
     {480, 4, Kind::Hex32, "DMX_Defaults_Address"},
     {1896, 4, Kind::U32, "fixed", 6000},
     {1900, 4, Kind::U32, "fixed", 100},
-    {Bank1_Checksum_Offset, 4, Kind::U32, "Bank1_Checksum"},
+    {layout::Bank1_Checksum_Offset, 4, Kind::U32, "Bank1_Checksum"},
 };
 
 constexpr uint32_t kTableAddress = 0x5C000;
@@ -194,7 +194,7 @@ void checkBank1Flags(const QByteArray &b, QStringList &warnings)
 uint32_t bank1Checksum(const QByteArray &image)
 {
     uint32_t sum = 0;
-    const int end = std::min<int>(int(image.size()), Bank1_Checksum_Offset);
+    const int end = std::min<int>(int(image.size()), layout::Bank1_Checksum_Offset);
     for (int i = 0; i < end; ++i)
         sum += uint8_t(image.at(i));
     return sum;
@@ -204,15 +204,15 @@ Bank1Decoded decodeBank1(const QByteArray &image)
 {
     Bank1Decoded r;
     r.size = image.size();
-    if (r.size != Bank1_Size)
-        r.problems << QStringLiteral("bank 1 is %1 bytes, expected %2").arg(r.size).arg(Bank1_Size);
+    if (r.size != layout::Bank1_Size)
+        r.problems << QStringLiteral("bank 1 is %1 bytes, expected %2").arg(r.size).arg(layout::Bank1_Size);
 
-    std::vector<bool> named(Bank1_Checksum_Offset, false);
+    std::vector<bool> named(layout::Bank1_Checksum_Offset, false);
     for (const FieldDef &d : kBank1Fields) {
         if (d.offset + d.size > image.size())
             continue;
         r.fields << decodeField(image, d);
-        for (int i = d.offset; i < d.offset + d.size && i < Bank1_Checksum_Offset; ++i)
+        for (int i = d.offset; i < d.offset + d.size && i < layout::Bank1_Checksum_Offset; ++i)
             named[size_t(i)] = true;
         if (d.fixed >= 0) {
             const uint32_t v = d.size == 2 ? u16At(image, d.offset) : u32At(image, d.offset);
@@ -222,7 +222,7 @@ Bank1Decoded decodeBank1(const QByteArray &image)
     }
 
     // Reserved stretches, reported as runs so that one misplaced field reads as one line.
-    const int recordEnd = std::min<int>(int(image.size()), Bank1_Checksum_Offset);
+    const int recordEnd = std::min<int>(int(image.size()), layout::Bank1_Checksum_Offset);
     for (int i = 0; i < recordEnd;) {
         if (named[size_t(i)] || image.at(i) == 0) {
             ++i;
@@ -247,14 +247,14 @@ Bank1Decoded decodeBank1(const QByteArray &image)
         r.warnings << QStringLiteral("BACnet_Device_Name is not zero-terminated (byte 95)");
 
     r.computedChecksum = bank1Checksum(image);
-    if (image.size() >= Bank1_Checksum_Offset + 4) {
-        r.storedChecksum = u32At(image, Bank1_Checksum_Offset);
+    if (image.size() >= layout::Bank1_Checksum_Offset + 4) {
+        r.storedChecksum = u32At(image, layout::Bank1_Checksum_Offset);
         if (r.storedChecksum != r.computedChecksum)
             r.problems << QStringLiteral("checksum mismatch: stored %1, computed %2").arg(r.storedChecksum).arg(r.computedChecksum);
     }
 
-    for (int i = 0; i < 512 && Bank1_DMX_Offset + i < image.size(); ++i) {
-        const int v = int(u8At(image, Bank1_DMX_Offset + i));
+    for (int i = 0; i < 512 && layout::Bank1_DMX_Offset + i < image.size(); ++i) {
+        const int v = int(u8At(image, layout::Bank1_DMX_Offset + i));
         if (v != 0)
             r.dmxNonZero.append({i + 1, v});
     }
@@ -314,7 +314,7 @@ QString destAddressText(const QByteArray &b, int off, int length)
 
 Bank2Record decodeRecord(const QByteArray &all, int index, QStringList &warnings)
 {
-    const QByteArray b = all.mid(qsizetype(index) * Bank2_Record_Size, Bank2_Record_Size);
+    const QByteArray b = all.mid(qsizetype(index) * layout::Bank2_Record_Size, layout::Bank2_Record_Size);
     Bank2Record r;
     r.index = index;
     r.raw = b;
@@ -362,9 +362,9 @@ Bank2Decoded decodeBank2(const QByteArray &image)
 {
     Bank2Decoded r;
     r.size = image.size();
-    if (r.size % Bank2_Record_Size != 0)
-        r.problems << QStringLiteral("bank 2 is %1 bytes, not a multiple of %2").arg(r.size).arg(Bank2_Record_Size);
-    const int count = int(r.size / Bank2_Record_Size);
+    if (r.size % layout::Bank2_Record_Size != 0)
+        r.problems << QStringLiteral("bank 2 is %1 bytes, not a multiple of %2").arg(r.size).arg(layout::Bank2_Record_Size);
+    const int count = int(r.size / layout::Bank2_Record_Size);
     for (int i = 0; i < count; ++i)
         r.records << decodeRecord(image, i, r.warnings);
     return r;
@@ -509,11 +509,11 @@ QString bankCountMismatch(const Bank1Decoded &bank1, const Bank2Decoded &bank2)
         if (f.name != QLatin1String("BACnet_Access_Count"))
             continue;
         const qint64 count = qint64(f.value.toDouble());
-        if (count != bank2.records.size() || bank2.size % Bank2_Record_Size != 0)
+        if (count != bank2.records.size() || bank2.size % layout::Bank2_Record_Size != 0)
             return QStringLiteral("bank 1 counts %1 access records, bank 2 holds %2 bytes (%3 records)")
                 .arg(count)
                 .arg(bank2.size)
-                .arg(double(bank2.size) / Bank2_Record_Size);
+                .arg(double(bank2.size) / layout::Bank2_Record_Size);
         return {};
     }
     return {};

@@ -12,10 +12,13 @@
 
 namespace rv318 {
 
+// The layout as this reader knows it, apart from the compiler's own constants on purpose.
+namespace layout {
 inline constexpr int Bank1_Size = 2560;
 inline constexpr int Bank1_Checksum_Offset = 2044;
 inline constexpr int Bank1_DMX_Offset = 2048;
 inline constexpr int Bank2_Record_Size = 48;
+} // namespace layout
 
 struct BankField {
     QString name;

@@ -23,7 +23,7 @@ void put32(QByteArray &b, int off, uint32_t v)
 // The image of a configuration folder without project files, with its checksum.
 QByteArray imageA()
 {
-    QByteArray b(Bank1_Size, '\0');
+    QByteArray b(layout::Bank1_Size, '\0');
     put32(b, 0, 125000);
     put32(b, 12, 9600);
     put16(b, 16, 8);
@@ -47,7 +47,7 @@ QByteArray imageA()
     put32(b, 480, 0x68800);
     put32(b, 1896, 6000);
     put32(b, 1900, 100);
-    put32(b, Bank1_Checksum_Offset, bank1Checksum(b));
+    put32(b, layout::Bank1_Checksum_Offset, bank1Checksum(b));
     return b;
 }
 
@@ -61,7 +61,7 @@ QString fieldText(const Bank1Decoded &d, const QString &name)
 
 QByteArray record(std::initializer_list<std::pair<int, QByteArray>> bytes)
 {
-    QByteArray r(Bank2_Record_Size, '\0');
+    QByteArray r(layout::Bank2_Record_Size, '\0');
     r[46] = char(0x80);
     r[47] = 0x3F;
     for (const auto &[off, data] : bytes)
@@ -100,7 +100,7 @@ private slots:
         put32(b, 304, 4294967295u);
         b[2048] = char(255);
         b[2048 + 511] = 7;
-        put32(b, Bank1_Checksum_Offset, bank1Checksum(b));
+        put32(b, layout::Bank1_Checksum_Offset, bank1Checksum(b));
         const Bank1Decoded d = decodeBank1(b);
         QVERIFY(d.ok());
         QCOMPARE(d.masterType, 0);
@@ -130,18 +130,18 @@ private slots:
         badSum[2045] = 0x12;
         QTest::newRow("checksum bytes altered") << badSum << false << "checksum mismatch";
 
-        QTest::newRow("one byte short") << imageA().left(Bank1_Size - 1) << false << "2559 bytes";
+        QTest::newRow("one byte short") << imageA().left(layout::Bank1_Size - 1) << false << "2559 bytes";
         QTest::newRow("one byte long") << imageA() + QByteArray(1, '\0') << false << "2561 bytes";
         QTest::newRow("empty file") << QByteArray() << false << "0 bytes";
 
         QByteArray reserved = imageA();
         reserved[1904] = 1; // the serialiser's gap
-        put32(reserved, Bank1_Checksum_Offset, bank1Checksum(reserved));
+        put32(reserved, layout::Bank1_Checksum_Offset, bank1Checksum(reserved));
         QTest::newRow("gap byte set, checksum right") << reserved << true << "reserved bytes 1904..1904";
 
         QByteArray fixed = imageA();
         put32(fixed, 1900, 101);
-        put32(fixed, Bank1_Checksum_Offset, bank1Checksum(fixed));
+        put32(fixed, layout::Bank1_Checksum_Offset, bank1Checksum(fixed));
         QTest::newRow("fixed field off") << fixed << true << "fixed field at 1900";
 
         QByteArray dmx = imageA();
@@ -231,7 +231,7 @@ private slots:
     {
         QByteArray b1 = imageA();
         put32(b1, 260, 2);
-        put32(b1, Bank1_Checksum_Offset, bank1Checksum(b1));
+        put32(b1, layout::Bank1_Checksum_Offset, bank1Checksum(b1));
         const QByteArray rec = record({{8, QByteArray::fromHex("0C")}, {12, QByteArray::fromHex("02")}});
         const Bank1Decoded d1 = decodeBank1(b1);
         QVERIFY(bankCountMismatch(d1, decodeBank2(rec + rec)).isEmpty());

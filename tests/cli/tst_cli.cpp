@@ -302,6 +302,10 @@ private slots:
         QVERIFY(b2.resize(100));
         QCOMPARE(rv318({"inspect", dir + "/bin/bank2.bin"}).status, 1);
         QCOMPARE(rv318({"inspect", tmp.filePath("nothing-here")}).status, 1);
+        QVERIFY(b2.resize(64 * 1024 * 1024));
+        const Run big = rv318({"inspect", dir + "/bin/bank2.bin"});
+        QCOMPARE(big.status, 1);
+        QVERIFY2(big.err.contains("larger than any bank image"), qPrintable(big.err));
     }
 
     void headlessDemo()
