@@ -69,7 +69,7 @@ bool writeAccess(const QString &path)
             pugi::xml_node row = rows.append_child("row");
             set(row, "Enable", "Y");
             set(row, "IP_Address_Slave_ID", slave);
-            set(row, "Object_Type", read ? "Positive Integer Value" : "Multi-State Value");
+            set(row, "Object_Type", read ? "Analog Value" : "Positive Integer Value");
             if (!read)
                 set(row, "Data_Type", "Unsigned Int");
             set(row, "Instance", std::to_string(4194303 - i));
