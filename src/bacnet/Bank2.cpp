@@ -6,21 +6,76 @@
 #include "common/XmlFile.h"
 #include "compiler/LittleEndian.h"
 
+#include <string_view>
+
 namespace rv318 {
 
 namespace {
 
-QString attr(const pugi::xml_node &row, const char *name) { return attrText(row, name); }
+// The attributes a compile reads.
+enum class Attr {
+    Enable, IP_Address_Slave_ID, Object_Type, Data_Type, Instance, Property, Priority, NumByte,
+    Enable_Destination, Destination_Network, Destination_Length, Destination_Address, OnChange,
+    OnTimer, PollTime, MaxError, Position, StartBit, Attr_Count
+};
 
-int number(const pugi::xml_node &row, const char *name, int fallback)
-{
-    return toIntOr(attr(row, name), fallback);
-}
+constexpr std::string_view Attr_Names[int(Attr::Attr_Count)] = {
+    "Enable", "IP_Address_Slave_ID", "Object_Type", "Data_Type", "Instance", "Property",
+    "Priority", "NumByte", "Enable_Destination", "Destination_Network", "Destination_Length",
+    "Destination_Address", "OnChange", "OnTimer", "PollTime", "MaxError", "Position", "StartBit"};
 
-bool isYes(const pugi::xml_node &row, const char *name)
-{
-    return Trim(attr(row, name)).toUpper() == u"Y";
-}
+// One pass over a row's attributes (the first of a name counts), then each text through one
+// reused buffer: a compile reads thousands of short texts.
+class RowReader {
+public:
+    explicit RowReader(const pugi::xml_node &row)
+    {
+        values_.fill(nullptr);
+        for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = a.name();
+            for (int i = 0; i < int(Attr::Attr_Count); ++i) {
+                if (Attr_Names[i] == name) {
+                    if (!values_[size_t(i)])
+                        values_[size_t(i)] = a.value();
+                    break;
+                }
+            }
+        }
+    }
+
+    // The attribute's text, empty when absent; valid until the next call.
+    const QString &text(Attr attr)
+    {
+        const char *value = values_[size_t(attr)];
+        buf_.resize(0);
+        if (!value)
+            return buf_;
+        if (isAscii(value))
+            buf_.append(QLatin1StringView(value));
+        else
+            buf_ = QString::fromUtf8(value);
+        return buf_;
+    }
+    int number(Attr attr, int fallback) { return toIntOr(text(attr), fallback); }
+    // Trimmed and upper-cased, the text is `letter` ("Y" or "N").
+    bool is(Attr attr, char16_t letter)
+    {
+        const QString t = Trim(text(attr));
+        return t.size() == 1 && t.at(0).toUpper() == QChar(letter);
+    }
+    bool isYes(Attr attr) { return is(attr, u'Y'); }
+
+private:
+    static bool isAscii(const char *s)
+    {
+        for (; *s; ++s)
+            if (uint8_t(*s) >= 0x80)
+                return false;
+        return true;
+    }
+    std::array<const char *, size_t(Attr::Attr_Count)> values_;
+    QString buf_;
+};
 
 uint8_t typeOption(int32_t masterType)
 {
@@ -37,11 +92,11 @@ uint8_t typeOption(int32_t masterType)
 }
 
 // Destination length byte and address bytes 35..42.
-void compileDestination(const pugi::xml_node &row, BACnet_Access_Record &rec, int *itemCount)
+void compileDestination(RowReader &row, BACnet_Access_Record &rec, int *itemCount)
 {
     using namespace AccessRec;
-    const QString lengthText = Trim(attr(row, "Destination_Length")).toUpper();
-    const QString address = attr(row, "Destination_Address");
+    const QString lengthText = Trim(row.text(Attr::Destination_Length)).toUpper();
+    const QString address = row.text(Attr::Destination_Address);
     const qsizetype m = lengthText.indexOf(u'M');
     if (m >= 0) {
         rec[Dest_Length] = uint8_t(toIntOr(lengthText.mid(m + 1), 1));
@@ -87,6 +142,11 @@ BACnet_Access_Record resetAccessRecord()
     return r;
 }
 
+bool accessEntrySkipped(const pugi::xml_node &row)
+{
+    return RowReader(row).is(Attr::Enable, u'N');
+}
+
 uint32_t Parse_Slave_Address(const QString &text)
 {
     QString rest = Trim(text);
@@ -115,41 +175,42 @@ void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterTy
     if (itemCount)
         *itemCount = 0;
     uint8_t *p = rec.data();
+    RowReader r(row);
 
     uint32_t slave = 0;
     if (masterType == 0)
-        slave = Parse_Slave_Address(attr(row, "IP_Address_Slave_ID"));
+        slave = Parse_Slave_Address(r.text(Attr::IP_Address_Slave_ID));
     else if (masterType == 1)
-        slave = uint8_t(number(row, "IP_Address_Slave_ID", 1));
+        slave = uint8_t(r.number(Attr::IP_Address_Slave_ID, 1));
     storeLE32(p + Slave_Address, slave);
 
     p[Service] = write ? Service_Write : Service_Read;
     if (write) {
-        p[Data_Type] = uint8_t(Data_Type_Code(attr(row, "Data_Type")));
-        p[Priority] = uint8_t(number(row, "Priority", 0));
+        p[Data_Type] = uint8_t(Data_Type_Code(r.text(Attr::Data_Type)));
+        p[Priority] = uint8_t(r.number(Attr::Priority, 0));
     }
-    p[Byte_Count] = uint8_t(number(row, "NumByte", 0));
+    p[Byte_Count] = uint8_t(r.number(Attr::NumByte, 0));
     p[Options] |= typeOption(masterType);
-    if (write && isYes(row, "OnChange"))
+    if (write && r.isYes(Attr::OnChange))
         p[Options] |= 0x10;
 
-    storeLE16(p + Property, uint16_t(Property_Code(attr(row, "Property"))));
-    storeLE16(p + Object_Type, uint16_t(Object_Type_Code(attr(row, "Object_Type"))));
-    storeLE16(p + Max_Errors, uint16_t(number(row, "MaxError", 0)));
-    storeLE16(p + Position, uint16_t(number(row, "Position", 0)));
-    p[Start_Bit] = uint8_t(number(row, "StartBit", 0));
+    storeLE16(p + Property, uint16_t(Property_Code(r.text(Attr::Property))));
+    storeLE16(p + Object_Type, uint16_t(Object_Type_Code(r.text(Attr::Object_Type))));
+    storeLE16(p + Max_Errors, uint16_t(r.number(Attr::MaxError, 0)));
+    storeLE16(p + Position, uint16_t(r.number(Attr::Position, 0)));
+    p[Start_Bit] = uint8_t(r.number(Attr::StartBit, 0));
 
     int poll = 0;
-    if (!write || isYes(row, "OnTimer"))
-        poll = number(row, "PollTime", 1000);
+    if (!write || r.isYes(Attr::OnTimer))
+        poll = r.number(Attr::PollTime, 1000);
     storeLE32(p + Poll_Time, uint32_t(poll));
 
-    storeLE32(p + Instance, uint32_t(number(row, "Instance", 0)));
+    storeLE32(p + Instance, uint32_t(r.number(Attr::Instance, 0)));
 
-    if (isYes(row, "Enable_Destination"))
+    if (r.isYes(Attr::Enable_Destination))
         p[Dest_Options] |= 0x02;
-    storeLE16(p + Dest_Network, uint16_t(number(row, "Destination_Network", 1)));
-    compileDestination(row, rec, itemCount);
+    storeLE16(p + Dest_Network, uint16_t(r.number(Attr::Destination_Network, 1)));
+    compileDestination(r, rec, itemCount);
 }
 
 } // namespace rv318

@@ -48,6 +48,9 @@ BACnet_Access_Record resetAccessRecord();
 // trimmed, not a number = 0, no range checks; fewer than three dots gives 0.
 uint32_t Parse_Slave_Address(const QString &text);
 
+// An entry whose Enable, trimmed and upper-cased, is "N": it takes no record.
+bool accessEntrySkipped(const pugi::xml_node &row);
+
 // Fills `rec` (in its reset state) from one `row` element. `write` selects a write record.
 // When the destination address has more than 8 items, only the first 8 are compiled and
 // `itemCount` receives the number of items of an M-form address (else 0).

@@ -61,9 +61,18 @@ constexpr std::array<const char *, 13> Data_Types{{
 
 QString matchKey(const QString &text) { return Trim(text).toUpper(); }
 
+// Names are ASCII: compare the upper-cased key with the name letter by letter, upper-cased.
 bool sameName(const QString &key, const char *name)
 {
-    return key == QString::fromLatin1(name).toUpper();
+    qsizetype i = 0;
+    for (; name[i]; ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (i >= key.size() || key.at(i).unicode() != char16_t(uint8_t(c)))
+            return false;
+    }
+    return i == key.size();
 }
 
 // Index into Object_Types of the matching name, or -1.

@@ -285,7 +285,7 @@ XmlLoad Compiler::Compile_BACnet_Access(const QString &accessPath, QStringList *
         if (row.type() != pugi::node_element)
             continue;
         ++entry;
-        if (Trim(attrText(row, "Enable")).toUpper() == u"N")
+        if (accessEntrySkipped(row))
             continue;
         ++kept;
         if (index >= BACnet_Access_Max_Records)
