@@ -88,7 +88,4 @@ private:
     bool compiled_ = false;
 };
 
-// The slave address of an access entry under master type 0: "a.b.c.d" as a·2^24 + … + d.
-uint32_t Parse_Slave_Address(const QString &text);
-
 } // namespace rv318
