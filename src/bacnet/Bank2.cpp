@@ -31,12 +31,16 @@ public:
     explicit RowReader(const pugi::xml_node &row)
     {
         values_.fill(nullptr);
+        constexpr int count = int(Attr::Attr_Count);
+        int next = 0;  // files list the attributes in this order: try the next one first
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
             const std::string_view name = a.name();
-            for (int i = 0; i < int(Attr::Attr_Count); ++i) {
+            for (int k = 0; k < count; ++k) {
+                const int i = (next + k) % count;
                 if (Attr_Names[i] == name) {
                     if (!values_[size_t(i)])
                         values_[size_t(i)] = a.value();
+                    next = i + 1;
                     break;
                 }
             }
@@ -144,25 +148,23 @@ BACnet_Access_Record resetAccessRecord()
 
 bool accessEntrySkipped(const pugi::xml_node &row)
 {
-    return RowReader(row).is(Attr::Enable, u'N');
+    const QString enable = Trim(attrText(row, "Enable"));
+    return enable.size() == 1 && enable.at(0).toUpper() == u'N';
 }
 
 uint32_t Parse_Slave_Address(const QString &text)
 {
-    QString rest = Trim(text);
-    if (rest.count(u'.') < 3)
+    const QString trimmed = Trim(text);
+    if (trimmed.count(u'.') < 3)
         return 0;
     uint32_t value = 0;
+    qsizetype pos = 0;
     for (int k = 0; k < 4; ++k) {
-        QString part;
-        if (k < 3) {
-            const qsizetype dot = rest.indexOf(u'.');
-            part = rest.left(dot);
-            rest = rest.mid(dot + 1);
-        } else {
-            part = rest;
-        }
-        // Unsigned arithmetic: out-of-range parts wrap modulo 2^32 like the device's 32-bit sum.
+        const qsizetype end = k < 3 ? trimmed.indexOf(u'.', pos) : trimmed.size();
+        // A view of the part, no copy: `trimmed` outlives it.
+        const QString part = QString::fromRawData(trimmed.constData() + pos, end - pos);
+        pos = end + 1;
+        // Unsigned arithmetic: parts out of range wrap modulo 2^32, no range checks.
         value = value * 256u + uint32_t(toIntOr(Trim(part), 0));
     }
     return value;

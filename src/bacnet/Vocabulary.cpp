@@ -59,28 +59,45 @@ constexpr std::array<const char *, 13> Data_Types{{
     "Character String", "Bit String", "Enumerated", "Date", "Time", "Object ID",
 }};
 
-QString matchKey(const QString &text) { return Trim(text).toUpper(); }
+char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
-// Names are ASCII: compare the upper-cased key with the name letter by letter, upper-cased.
-bool sameName(const QString &key, const char *name)
-{
-    qsizetype i = 0;
-    for (; name[i]; ++i) {
-        char c = name[i];
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (i >= key.size() || key.at(i).unicode() != char16_t(uint8_t(c)))
-            return false;
+// A text as the lists match it: trimmed, upper-cased. An ASCII text is compared letter by
+// letter without building its upper-case copy.
+class MatchKey {
+public:
+    explicit MatchKey(const QString &text) : key_(Trim(text))
+    {
+        for (QChar c : key_)
+            if (c.unicode() >= 0x80) {
+                key_ = key_.toUpper();
+                upper_ = true;
+                break;
+            }
     }
-    return i == key.size();
-}
+    bool is(const char *name) const
+    {
+        qsizetype i = 0;
+        for (; name[i]; ++i) {
+            if (i >= key_.size())
+                return false;
+            const char16_t k = key_.at(i).unicode();
+            if ((upper_ ? k : asciiUpper(k)) != asciiUpper(char16_t(uint8_t(name[i]))))
+                return false;
+        }
+        return i == key_.size();
+    }
+
+private:
+    QString key_;
+    bool upper_ = false;  // key_ holds the full upper-case form
+};
 
 // Index into Object_Types of the matching name, or -1.
 int objectTypeIndex(const QString &text)
 {
-    const QString key = matchKey(text);
+    const MatchKey key(text);
     for (size_t i = 0; i < Object_Types.size(); ++i)
-        if (sameName(key, Object_Types[i].name))
+        if (key.is(Object_Types[i].name))
             return int(i);
     return -1;
 }
@@ -159,18 +176,18 @@ int Object_Type_Code(const QString &text)
 
 int Property_Code(const QString &text)
 {
-    const QString key = matchKey(text);
+    const MatchKey key(text);
     for (const Property &p : Properties)
-        if (sameName(key, p.name))
+        if (key.is(p.name))
             return p.code;
     return toIntOr(text, 0);
 }
 
 int Data_Type_Code(const QString &text)
 {
-    const QString key = matchKey(text);
+    const MatchKey key(text);
     for (size_t i = 0; i < Data_Types.size(); ++i)
-        if (sameName(key, Data_Types[i]))
+        if (key.is(Data_Types[i]))
             return int(i);
     return 0;
 }
@@ -193,7 +210,7 @@ int Check_Data_Type(const QString &text, int Obj_Type, int Property_val)
     if (Obj_Type < 1 || Obj_Type > int(Object_Types.size()))
         return -1;
     const char *expected = Object_Types[size_t(Obj_Type - 1)].expected;
-    return expected && sameName(matchKey(text), expected) ? 0 : -1;
+    return expected && MatchKey(text).is(expected) ? 0 : -1;
 }
 
 QString Aspected_Data_Type_Value(int Obj_Type, int Property_val)

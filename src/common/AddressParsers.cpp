@@ -18,16 +18,10 @@ std::optional<int32_t> inRange(const QString &text, int32_t lo, int32_t hi)
     return v;
 }
 
-// Cuts `rest` at its first `sep`: the trimmed part before it, `rest` becomes the trimmed part
-// after it. False when `rest` has no `sep`.
-bool cutTrimmed(QString &rest, QChar sep, QString &part)
+// A piece of `text` without a copy; valid while `text` lives unchanged.
+QString slice(const QString &text, qsizetype from, qsizetype length)
 {
-    const qsizetype at = rest.indexOf(sep);
-    if (at < 0)
-        return false;
-    part = Trim(rest.left(at));
-    rest = Trim(rest.mid(at + 1));
-    return true;
+    return QString::fromRawData(text.constData() + from, length);
 }
 
 } // namespace
@@ -63,11 +57,21 @@ bool Parse_IP_Port(const QString &text, uint8_t &b1, uint8_t &b2, uint8_t &b3, u
     port = 0;
     if (text.isEmpty() || !text.contains(u'.'))
         return false;
-    QString rest = text;
+    // Cutting at the separators of the untrimmed text and trimming each part is the same as
+    // trimming the rest after every cut: blanks are never separators.
+    qsizetype pos = 0;
+    auto cut = [&](QChar sep, QString &part) {
+        const qsizetype at = text.indexOf(sep, pos);
+        if (at < 0)
+            return false;
+        part = Trim(slice(text, pos, at - pos));
+        pos = at + 1;
+        return true;
+    };
     QString p1, p2, p3, p4;
-    if (!cutTrimmed(rest, u'.', p1) || !cutTrimmed(rest, u'.', p2) || !cutTrimmed(rest, u'.', p3)
-        || !cutTrimmed(rest, u':', p4))
+    if (!cut(u'.', p1) || !cut(u'.', p2) || !cut(u'.', p3) || !cut(u':', p4))
         return false;
+    const QString rest = Trim(slice(text, pos, text.size() - pos));
     const auto v1 = inRange(p1, 0, 255);
     const auto v2 = inRange(p2, 0, 255);
     const auto v3 = inRange(p3, 0, 255);
