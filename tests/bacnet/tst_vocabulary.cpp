@@ -35,6 +35,9 @@ void TestVocabulary::codes_data()
     QTest::newRow("object unknown name") << ObjectType << "Door" << 0;
     QTest::newRow("object empty") << ObjectType << "" << 0;
     QTest::newRow("object bitstring") << ObjectType << "BITSTRING VALUE" << 39;
+    QTest::newRow("object non-ASCII upper-cases") << ObjectType << QString::fromUtf8("b\xC4\xB1nary value") << 5;
+    QTest::newRow("object non-breaking space kept") << ObjectType << QString::fromUtf8("Binary Value\xC2\xA0") << 0;
+    QTest::newRow("object number untrimmed") << ObjectType << " 300" << 0;
     QTest::newRow("property any case") << PropertyId << "present VALUE (85)" << 85;
     QTest::newRow("property number") << PropertyId << "85" << 85;
     QTest::newRow("property without number") << PropertyId << "Present Value" << 0;
