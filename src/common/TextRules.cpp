@@ -50,7 +50,33 @@ template <typename T> std::optional<T> parseSigned(const QString &text)
 
 } // namespace
 
-std::optional<int32_t> parseInt32(const QString &text) { return parseSigned<int32_t>(text); }
+std::optional<int32_t> parseInt32(const QString &text)
+{
+    // The compiler parses thousands of these: a 64-bit accumulator needs no division per digit.
+    const qsizetype n = text.size();
+    const QChar *s = text.constData();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i == n)
+        return std::nullopt;
+    constexpr uint64_t limit = uint64_t(std::numeric_limits<int32_t>::max()) + 1;
+    uint64_t value = 0;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > limit)
+            return std::nullopt;
+    }
+    if (!negative && value == limit)
+        return std::nullopt;
+    return negative ? int32_t(-int64_t(value)) : int32_t(value);
+}
 
 std::optional<int64_t> parseInt64(const QString &text) { return parseSigned<int64_t>(text); }
 

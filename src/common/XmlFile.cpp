@@ -33,7 +33,27 @@ QString damagedFileMessage(const QString &path, const XmlLoad &load)
     return QStringLiteral("Error! The file cannot be used and was left unchanged.\n%1").arg(load.describe(path));
 }
 
-XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc)
+namespace {
+
+// Line and column of a byte offset, 1-based.
+void locate(const char *bytes, size_t size, size_t offset, XmlLoad &result)
+{
+    offset = std::min(offset, size);
+    int line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < offset; ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    result.line = line;
+    result.column = int(offset - lineStart) + 1;
+}
+
+} // namespace
+
+XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer)
 {
     XmlLoad result;
     doc.reset();
@@ -48,26 +68,43 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc)
         result.reason = info.isDir() ? QStringLiteral("is a folder, not a file") : file.errorString();
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    const pugi::xml_parse_result parsed = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    QByteArray owned;
+    const char *bytes = nullptr;
+    size_t size = 0;
+    pugi::xml_parse_result parsed;
+    if (buffer) {
+        buffer->resize(size_t(std::max<qint64>(file.size(), 0)));
+        const qint64 got = buffer->empty() ? 0 : file.read(buffer->data(), qint64(buffer->size()));
+        if (got < 0) {
+            result.status = XmlLoad::Unreadable;
+            result.reason = file.errorString();
+            return result;
+        }
+        buffer->resize(size_t(got));
+        bytes = buffer->data();
+        size = buffer->size();
+        // Parsing in place rewrites the buffer; keep the error position readable by locating
+        // it in a copy only when parsing fails (rare).
+        parsed = doc.load_buffer_inplace(buffer->data(), size);
+        if (!parsed) {
+            file.seek(0);
+            owned = file.readAll();
+            bytes = owned.constData();
+            size = size_t(owned.size());
+        }
+    } else {
+        owned = file.readAll();
+        bytes = owned.constData();
+        size = size_t(owned.size());
+        parsed = doc.load_buffer(bytes, size);
+    }
     if (parsed) {
         result.status = XmlLoad::Ok;
         return result;
     }
     result.status = XmlLoad::Malformed;
     result.reason = QString::fromUtf8(parsed.description());
-    // Line and column of the byte offset where parsing stopped.
-    const qsizetype offset = std::min<qsizetype>(qsizetype(parsed.offset), bytes.size());
-    int line = 1;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < offset; ++i) {
-        if (bytes.at(i) == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    result.line = line;
-    result.column = int(offset - lineStart) + 1;
+    locate(bytes, size, size_t(parsed.offset), result);
     doc.reset();
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 #include <pugixml.hpp>
 
 namespace rv318 {
@@ -25,7 +26,9 @@ QString damagedFileMessage(const QString &path, const XmlLoad &load);
 
 // Loads `path` with pugixml's default options (no declaration, no comments: the first child
 // of the document is the root element). A missing file is not an error for most readers.
-XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc);
+// With `buffer`, the file is read into it and parsed in place: no copy, and a caller that
+// loads many files reuses one buffer. The document then must not outlive the buffer's content.
+XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer = nullptr);
 
 // The root as every reader takes it: the document's first node, whatever its name.
 inline pugi::xml_node documentRoot(const pugi::xml_document &doc) { return doc.first_child(); }

@@ -184,7 +184,7 @@ XmlLoad Compiler::Load_Comm_Settings(const QString &parGenPath)
     Master_Type = 0;
 
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(parGenPath, doc);
+    const XmlLoad load = loadXmlFile(parGenPath, doc, &xmlBuffer_);
     if (!load.ok())
         return load;
     const pugi::xml_node root = documentRoot(doc);
@@ -273,7 +273,7 @@ XmlLoad Compiler::Compile_BACnet_Access(const QString &accessPath, QStringList *
     const char *sectionName = write ? "BACnet_Write" : "BACnet_Read";
 
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(accessPath, doc);
+    const XmlLoad load = loadXmlFile(accessPath, doc, &xmlBuffer_);
     if (!load.ok())
         return load;
     const pugi::xml_node section = documentRoot(doc).child(sectionName);
@@ -418,7 +418,7 @@ void Compiler::Clear_DMX_Defaults() { DMX_Default_Bytes.fill(0); }
 XmlLoad Compiler::Load_DMX_Defaults(const QString &dmxPath)
 {
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(dmxPath, doc);
+    const XmlLoad load = loadXmlFile(dmxPath, doc, &xmlBuffer_);
     if (!load.ok())
         return load;
     size_t i = 0;

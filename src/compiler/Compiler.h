@@ -86,6 +86,8 @@ public:
 
 private:
     bool compiled_ = false;
+    // The project files are read into this one buffer, so a compile allocates no fresh pages.
+    std::vector<char> xmlBuffer_;
 };
 
 } // namespace rv318
