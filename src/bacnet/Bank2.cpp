@@ -60,14 +60,19 @@ public:
             buf_ = QString::fromUtf8(value);
         return buf_;
     }
-    int number(Attr attr, int fallback) { return toIntOr(text(attr), fallback); }
-    // Trimmed and upper-cased, the text is `letter` ("Y" or "N").
-    bool is(Attr attr, char16_t letter)
+    // Numbers and flags are read from the UTF-8 bytes: both are ASCII when valid.
+    int number(Attr attr, int fallback)
     {
-        const QString t = Trim(text(attr));
-        return t.size() == 1 && t.at(0).toUpper() == QChar(letter);
+        const char *value = values_[size_t(attr)];
+        const auto v = value ? parseInt32(value) : std::nullopt;
+        return v ? *v : fallback;
     }
-    bool isYes(Attr attr) { return is(attr, u'Y'); }
+    // Trimmed and upper-cased, the text is "Y".
+    bool isYes(Attr attr)
+    {
+        const char *value = values_[size_t(attr)];
+        return value && isLetterIgnoringCase(value, 'Y');
+    }
 
 private:
     static bool isAscii(const char *s)
@@ -148,8 +153,7 @@ BACnet_Access_Record resetAccessRecord()
 
 bool accessEntrySkipped(const pugi::xml_node &row)
 {
-    const QString enable = Trim(attrText(row, "Enable"));
-    return enable.size() == 1 && enable.at(0).toUpper() == u'N';
+    return isLetterIgnoringCase(row.attribute("Enable").value(), 'N');
 }
 
 uint32_t Parse_Slave_Address(const QString &text)

@@ -65,15 +65,19 @@ char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u
 // letter without building its upper-case copy.
 class MatchKey {
 public:
-    explicit MatchKey(const QString &text) : key_(Trim(text))
+    explicit MatchKey(const QString &text) : key_(TrimView(text))
     {
         for (QChar c : key_)
             if (c.unicode() >= 0x80) {
-                key_ = key_.toUpper();
+                upperText_ = key_.toString().toUpper();
+                key_ = upperText_;
                 upper_ = true;
                 break;
             }
     }
+    MatchKey(const MatchKey &) = delete;  // key_ may view the object's own upperText_
+    MatchKey &operator=(const MatchKey &) = delete;
+
     bool is(const char *name) const
     {
         qsizetype i = 0;
@@ -88,8 +92,9 @@ public:
     }
 
 private:
-    QString key_;
-    bool upper_ = false;  // key_ holds the full upper-case form
+    QStringView key_;
+    QString upperText_;   // the full upper-case form, when the text is not ASCII
+    bool upper_ = false;  // key_ views upperText_
 };
 
 // Index into Object_Types of the matching name, or -1.

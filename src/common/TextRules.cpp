@@ -5,7 +5,7 @@
 
 namespace rv318 {
 
-QString Trim(const QString &text)
+QStringView TrimView(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -13,12 +13,19 @@ QString Trim(const QString &text)
         ++begin;
     while (end > begin && text.at(end - 1).unicode() <= 0x20)
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+QString Trim(const QString &text)
+{
+    const QStringView v = TrimView(text);
+    // Nothing to cut: share the text instead of copying it.
+    return v.size() == text.size() ? text : v.toString();
 }
 
 namespace {
 
-template <typename T> std::optional<T> parseSigned(const QString &text)
+template <typename T> std::optional<T> parseSigned(QStringView text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -50,7 +57,7 @@ template <typename T> std::optional<T> parseSigned(const QString &text)
 
 } // namespace
 
-std::optional<int32_t> parseInt32(const QString &text)
+std::optional<int32_t> parseInt32(QStringView text)
 {
     // The compiler parses thousands of these: a 64-bit accumulator needs no division per digit.
     const qsizetype n = text.size();
@@ -78,9 +85,45 @@ std::optional<int32_t> parseInt32(const QString &text)
     return negative ? int32_t(-int64_t(value)) : int32_t(value);
 }
 
-std::optional<int64_t> parseInt64(const QString &text) { return parseSigned<int64_t>(text); }
+std::optional<int64_t> parseInt64(QStringView text) { return parseSigned<int64_t>(text); }
 
-int toIntOr(const QString &text, int fallback)
+std::optional<int32_t> parseInt32(const char *s)
+{
+    bool negative = false;
+    if (*s == '+' || *s == '-') {
+        negative = *s == '-';
+        ++s;
+    }
+    if (!*s)
+        return std::nullopt;
+    constexpr uint64_t limit = uint64_t(std::numeric_limits<int32_t>::max()) + 1;
+    uint64_t value = 0;
+    for (; *s; ++s) {
+        if (*s < '0' || *s > '9')
+            return std::nullopt;
+        value = value * 10 + uint64_t(*s - '0');
+        if (value > limit)
+            return std::nullopt;
+    }
+    if (!negative && value == limit)
+        return std::nullopt;
+    return negative ? int32_t(-int64_t(value)) : int32_t(value);
+}
+
+bool isLetterIgnoringCase(const char *s, char upper)
+{
+    // Characters up to U+0020 are single bytes in UTF-8, so trimming bytes trims characters.
+    while (*s && uint8_t(*s) <= 0x20)
+        ++s;
+    if (!*s || (*s != upper && *s != upper - 'A' + 'a'))
+        return false;
+    ++s;
+    while (*s && uint8_t(*s) <= 0x20)
+        ++s;
+    return !*s;
+}
+
+int toIntOr(QStringView text, int fallback)
 {
     const auto v = parseInt32(text);
     return v ? *v : fallback;

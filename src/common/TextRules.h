@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
@@ -11,16 +12,23 @@ namespace rv318 {
 // Removes every character up to U+0020 at both ends (not QString::trimmed(), which also
 // strips other Unicode spaces).
 QString Trim(const QString &text);
+// The same without a copy: a view into `text`.
+QStringView TrimView(QStringView text);
 
 // An optional sign and one or more ASCII digits, nothing else, within signed 32 bits.
-std::optional<int32_t> parseInt32(const QString &text);
+std::optional<int32_t> parseInt32(QStringView text);
 // The same rule within signed 64 bits.
-std::optional<int64_t> parseInt64(const QString &text);
+std::optional<int64_t> parseInt64(QStringView text);
+
+// The same rule on UTF-8 bytes: digits are ASCII, so any other byte makes it "not an integer".
+std::optional<int32_t> parseInt32(const char *utf8);
+// True when the UTF-8 text, trimmed, is the one ASCII letter `upper` in either case.
+bool isLetterIgnoringCase(const char *utf8, char upper);
 
 // The decimal value, or `fallback` when the text is not an integer.
-int toIntOr(const QString &text, int fallback);
+int toIntOr(QStringView text, int fallback);
 // Window checks: anything that is not an integer reads as -1 so that it fails every range.
-inline int toIntOrMinusOne(const QString &text) { return toIntOr(text, -1); }
+inline int toIntOrMinusOne(QStringView text) { return toIntOr(text, -1); }
 
 // The low 8 bits of a UTF-16 code unit: how texts go into image bytes.
 inline uint8_t lowByte(QChar c) { return static_cast<uint8_t>(c.unicode() & 0xFF); }

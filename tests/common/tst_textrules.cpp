@@ -13,7 +13,34 @@ private slots:
     void int64_data();
     void int64();
     void trim();
+    void letter_data();
+    void letter();
 };
+
+void TestTextRules::letter_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<bool>("isY");
+    QTest::newRow("Y") << QByteArray("Y") << true;
+    QTest::newRow("y") << QByteArray("y") << true;
+    QTest::newRow("padded") << QByteArray(" \tY\r\n") << true;
+    QTest::newRow("N") << QByteArray("N") << false;
+    QTest::newRow("YY") << QByteArray("YY") << false;
+    QTest::newRow("Y Y") << QByteArray("Y Y") << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("blanks") << QByteArray("  ") << false;
+    QTest::newRow("fullwidth Y") << QString::fromUtf16(u"\uFF39").toUtf8() << false;
+}
+
+void TestTextRules::letter()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(bool, isY);
+    QCOMPARE(isLetterIgnoringCase(utf8.constData(), 'Y'), isY);
+    // Same answer as trimming and upper-casing the text.
+    const QString t = Trim(QString::fromUtf8(utf8));
+    QCOMPARE(t.size() == 1 && t.at(0).toUpper() == u'Y', isY);
+}
 
 void TestTextRules::int32_data()
 {
@@ -51,6 +78,11 @@ void TestTextRules::int32()
     if (ok)
         QCOMPARE(*v, value);
     QCOMPARE(toIntOrMinusOne(text), ok ? value : -1);
+    // The byte reader used on XML attributes agrees with the text reader.
+    const auto bytes = parseInt32(text.toUtf8().constData());
+    QCOMPARE(bytes.has_value(), ok);
+    if (ok)
+        QCOMPARE(*bytes, value);
 }
 
 void TestTextRules::int64_data()
