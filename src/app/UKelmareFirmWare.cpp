@@ -333,7 +333,6 @@ void TFKelmareFirmWare::createWindows()
     FAbout = new TFAbout([this](const QUrl &url) { openUrl(url); }, this);
     FParGen = new TFParGen(m_g, this);
     FBootTCP = new TFBootTCP(m_g, this);
-    FBootTCP->setObjectName(QStringLiteral("TFBootTCP"));
     FDMXDefVal = new TFDMXDefVal(m_g, this);
 }
 

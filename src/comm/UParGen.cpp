@@ -101,7 +101,7 @@ TFParGen::TFParGen(Globals &globals, QWidget *parent)
                           | Qt::MSWindowsFixedSizeDialogHint),
       g(globals)
 {
-    setObjectName(QStringLiteral("FParGen"));
+    setObjectName(QStringLiteral("TFParGen"));
     applyWindowLook(this);
     const TitlePanel title = makeTitlePanel(this, 312);
     L_SW_Code = title.L_SW_Code;

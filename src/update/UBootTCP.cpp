@@ -55,7 +55,7 @@ QCheckBox *makeCheckBox(QWidget *parent, const char *name, int left, int top)
 
 TFBootTCP::TFBootTCP(Globals &g, QWidget *parent) : QDialog(parent), m_g(g), m_echo(makeSystemEchoClient())
 {
-    setObjectName(QStringLiteral("FBootTCP"));
+    setObjectName(QStringLiteral("TFBootTCP"));
     applyWindowLook(this);
     const TitlePanel title = makeTitlePanel(this, 350);
     L_SW_Code = title.L_SW_Code;
