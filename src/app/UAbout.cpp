@@ -48,10 +48,7 @@ TFAbout::TFAbout(std::function<void(const QUrl &)> openUrl, QWidget *parent)
 
 void TFAbout::showEvent(QShowEvent *event)
 {
-    const auto set = [](QLabel *l, const QString &t) {
-        l->setText(t);
-        l->adjustSize();
-    };
+    const auto set = setLabelText;
     set(Label2, Product_Desc);
     set(Label9, Product_Code);
     set(Label10, QStringLiteral("1.000"));

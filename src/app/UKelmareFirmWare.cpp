@@ -75,8 +75,8 @@ void TFKelmareFirmWare::FormCreate(const QString &exeDir)
 
     // 8. Captions.
     setWindowTitle(Main_Caption);
-    setLabel(L_SW_Code, Product_Code);
-    setLabel(L_SW_Desc, Product_Desc);
+    setLabelText(L_SW_Code, Product_Code);
+    setLabelText(L_SW_Desc, Product_Desc);
 
     // 9. Texts.
     m_g.Lang_Table.Lang_Load(m_g.Language_Dir, m_g.Language_Name);
@@ -174,28 +174,22 @@ void TFKelmareFirmWare::layOut()
     setFixedClientSize(this, 694, updateTop + 152);
 }
 
-void TFKelmareFirmWare::setLabel(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->adjustSize();
-}
-
 void TFKelmareFirmWare::showConfigurationLabels()
 {
     if (m_g.configurationOpen()) {
-        setLabel(L_Name_Conf, m_g.lang(11));
-        setLabel(L_Name_Conf_L2, m_g.Conf_Name);
+        setLabelText(L_Name_Conf, m_g.lang(11));
+        setLabelText(L_Name_Conf_L2, m_g.Conf_Name);
     } else {
-        setLabel(L_Name_Conf, m_g.lang(9));
-        setLabel(L_Name_Conf_L2, m_g.lang(10));
+        setLabelText(L_Name_Conf, m_g.lang(9));
+        setLabelText(L_Name_Conf_L2, m_g.lang(10));
     }
 }
 
 void TFKelmareFirmWare::Set_Lang()
 {
-    setLabel(L_Begin, m_g.lang(0));
+    setLabelText(L_Begin, m_g.lang(0));
     for (int i = 0; i < 8; ++i)
-        setLabel(L_Step[i], m_g.lang(1 + i));
+        setLabelText(L_Step[i], m_g.lang(1 + i));
     Btn_Info->setToolTip(m_g.lang(12));
     Btn_Opz->setToolTip(m_g.lang(13));
     Btn_Close->setToolTip(m_g.lang(14));
@@ -312,7 +306,7 @@ void TFKelmareFirmWare::Timer_UpdateTimer()
     Timer_Update->stop();
     const bool newer = checkVersion && checkVersion();
     if (newer) {
-        setLabel(LL_Update, m_g.lang(19));
+        setLabelText(LL_Update, m_g.lang(19));
         LL_Update->resize(294, 17);
         LL_Update->show();
     } else {

@@ -96,7 +96,6 @@ private:
     void openDMXDefVal();
     void openBootTCP();
     void changeLanguageOfWindows();
-    void setLabel(QLabel *label, const QString &text);
 
     Globals &m_g;
     std::unique_ptr<Compiler> m_compiler;

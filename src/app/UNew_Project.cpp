@@ -26,8 +26,7 @@ TFNew_Project::TFNew_Project(Globals &g, QWidget *parent)
     P_Title = t.P_Title;
     L_SW_Code = t.L_SW_Code;
     L_SW_Desc = t.L_SW_Desc;
-    L_SW_Code->setText(Product_Code);
-    L_SW_Code->adjustSize();
+    setLabelText(L_SW_Code, Product_Code);
 
     Label1 = makeLabel(this, 16, 70);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -55,10 +54,8 @@ TFNew_Project::TFNew_Project(Globals &g, QWidget *parent)
 void TFNew_Project::Set_Lang()
 {
     setWindowTitle(m_g.lang(100));
-    L_SW_Desc->setText(m_g.lang(101));
-    L_SW_Desc->adjustSize();
-    Label1->setText(m_g.lang(102));
-    Label1->adjustSize();
+    setLabelText(L_SW_Desc, m_g.lang(101));
+    setLabelText(Label1, m_g.lang(102));
     Btn_OK->setText(m_g.lang(103));
     Btn_Cancel->setText(m_g.lang(104));
 }

@@ -29,8 +29,7 @@ TFOpenConf::TFOpenConf(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     P_Title = t.P_Title;
     L_SW_Code = t.L_SW_Code;
     L_SW_Desc = t.L_SW_Desc;
-    L_SW_Code->setText(Product_Code);
-    L_SW_Code->adjustSize();
+    setLabelText(L_SW_Code, Product_Code);
 
     Label1 = makeLabel(this, 16, 70);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -59,10 +58,8 @@ TFOpenConf::TFOpenConf(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
 void TFOpenConf::Set_Lang()
 {
     setWindowTitle(m_g.lang(200));
-    L_SW_Desc->setText(m_g.lang(201));
-    L_SW_Desc->adjustSize();
-    Label1->setText(m_g.lang(202));
-    Label1->adjustSize();
+    setLabelText(L_SW_Desc, m_g.lang(201));
+    setLabelText(Label1, m_g.lang(202));
     Btn_OK->setText(m_g.lang(203));
     Btn_Cancel->setText(m_g.lang(204));
 }

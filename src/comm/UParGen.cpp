@@ -205,8 +205,7 @@ TFParGen::TFParGen(Globals &globals, QWidget *parent)
 
 void TFParGen::FormCreate()
 {
-    L_SW_Code->setText(Product_Code);
-    L_SW_Code->adjustSize();
+    setLabelText(L_SW_Code, Product_Code);
     CB_BACnet_Type->setCurrentIndex(0);
     for (QLineEdit *name : {E_BACnet_Name_Station, E_BACnet_Ser_Name_Station}) {
         name->setMaxLength(15);
@@ -256,8 +255,7 @@ void TFParGen::Set_Lang()
         {L_DMX_DMX, 580},         {L_DMX_Num_Channal, 583},
     };
     for (const auto &[label, index] : labels) {
-        label->setText(g.lang(index));
-        label->adjustSize();
+        setLabelText(label, g.lang(index));
     }
     CB_EN_GAT->adjustSize();
     for (const Group &gr : std::as_const(m_groups)) {

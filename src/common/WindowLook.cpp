@@ -68,6 +68,12 @@ QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text, bool 
     return l;
 }
 
+void setLabelText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
 void setFixedClientSize(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
 
 } // namespace rv318

@@ -32,6 +32,9 @@ QPushButton *makeFlatButton(QWidget *parent, const QRect &geometry, const QStrin
 QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text = QString(),
                   bool bold = false, bool grey = false);
 
+// Sets a label's text and fits the label to it, as an auto-sized label does.
+void setLabelText(QLabel *label, const QString &text);
+
 // Fixes the client size of a window with a single border.
 void setFixedClientSize(QWidget *window, int width, int height);
 

@@ -33,8 +33,7 @@ TFDMXDefVal::TFDMXDefVal(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     P_Title = t.P_Title;
     L_SW_Code = t.L_SW_Code;
     L_SW_Desc = t.L_SW_Desc;
-    L_SW_Code->setText(Product_Code);
-    L_SW_Code->adjustSize();
+    setLabelText(L_SW_Code, Product_Code);
 
     ACG_DMX_Def_Val = new QTableWidget(0, 3, this);
     ACG_DMX_Def_Val->setObjectName(QStringLiteral("ACG_DMX_Def_Val"));
@@ -67,8 +66,7 @@ TFDMXDefVal::TFDMXDefVal(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
 void TFDMXDefVal::Set_Lang()
 {
     setWindowTitle(m_g.lang(2600));
-    L_SW_Desc->setText(m_g.lang(2601));
-    L_SW_Desc->adjustSize();
+    setLabelText(L_SW_Desc, m_g.lang(2601));
     Btn_OK->setText(m_g.lang(2602));
     Btn_Cancel->setText(m_g.lang(2603));
     ACG_DMX_Def_Val->setHorizontalHeaderLabels({m_g.lang(2604), m_g.lang(2605), m_g.lang(2606)});

@@ -60,8 +60,7 @@ TFBootTCP::TFBootTCP(Globals &g, QWidget *parent) : QDialog(parent), m_g(g), m_e
     const TitlePanel title = makeTitlePanel(this, 350);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(Product_Code);
-    L_SW_Code->adjustSize();
+    setLabelText(L_SW_Code, Product_Code);
 
     L_IP_Address = makeLabel(this, 16, 75);
     L_IP_Address->setObjectName(QStringLiteral("L_IP_Address"));
@@ -114,15 +113,12 @@ TFBootTCP::~TFBootTCP() = default;
 void TFBootTCP::Set_Lang()
 {
     setWindowTitle(m_g.lang(2300));
-    L_SW_Desc->setText(m_g.lang(2300));
-    L_SW_Desc->adjustSize();
-    L_Ping->setText(m_g.lang(2302));
-    L_Ping->adjustSize();
+    setLabelText(L_SW_Desc, m_g.lang(2300));
+    setLabelText(L_Ping, m_g.lang(2302));
     Btn_Ping->setText(m_g.lang(2303));
     Btn_Cancel->setText(m_g.lang(2304));
     Btn_Next->setText(m_g.lang(2305));
-    L_Options->setText(m_g.lang(2306));
-    L_Options->adjustSize();
+    setLabelText(L_Options, m_g.lang(2306));
     CB_Firmware->setText(m_g.lang(2307));
     CB_Read_Firm->setText(m_g.lang(2308));
     CB_Conf->setText(m_g.lang(2309));
@@ -158,8 +154,7 @@ void TFBootTCP::FormShow()
         E_IP3->setText(ip3);
         E_IP4->setText(ip4);
     }
-    L_IP_Address->setText(m_g.lang(2301) + QStringLiteral(" NX318-K205"));
-    L_IP_Address->adjustSize();
+    setLabelText(L_IP_Address, m_g.lang(2301) + QStringLiteral(" NX318-K205"));
     Esegui_Ping = false;
 }
 
