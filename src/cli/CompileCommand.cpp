@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "common/LangTable.h"
 #include "common/TextRules.h"
+#include "compiler/BankInspect.h"
 #include "compiler/Compiler.h"
 
 #include <QDir>
@@ -19,15 +20,8 @@ enum Status { Done = 0, Failed = 1, Malformed = 2, BadBankType = 3 };
 
 QString bankTypeName(int type)
 {
-    switch (type) {
-    case 0:
-        return QStringLiteral("BACnet/IP");
-    case 1:
-        return QStringLiteral("BACnet MS/TP");
-    case 2:
-        return QStringLiteral("master type 2");
-    }
-    return QStringLiteral("invalid");
+    const QString name = masterTypeName(type);
+    return name.isEmpty() ? QStringLiteral("invalid") : name;
 }
 
 } // namespace

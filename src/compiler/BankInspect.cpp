@@ -93,15 +93,8 @@ constexpr uint32_t kDmxAddress = 0x68800;
 
 QString masterTypeText(int type)
 {
-    switch (type) {
-    case 0:
-        return QStringLiteral("BACnet/IP");
-    case 1:
-        return QStringLiteral("BACnet MS/TP");
-    case 2:
-        return QStringLiteral("master type 2");
-    }
-    return QStringLiteral("no master type");
+    const QString name = masterTypeName(type);
+    return name.isEmpty() ? QStringLiteral("no master type") : name;
 }
 
 BankField decodeField(const QByteArray &b, const FieldDef &d)
@@ -190,6 +183,19 @@ void checkBank1Flags(const QByteArray &b, QStringList &warnings)
 }
 
 } // namespace
+
+QString masterTypeName(int type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral("BACnet/IP");
+    case 1:
+        return QStringLiteral("BACnet MS/TP");
+    case 2:
+        return QStringLiteral("master type 2");
+    }
+    return QString();
+}
 
 uint32_t bank1Checksum(const QByteArray &image)
 {

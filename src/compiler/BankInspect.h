@@ -90,6 +90,8 @@ Bank2Decoded decodeBank2(const QByteArray &image);
 QString bank2RecordLine(const Bank2Record &record);
 // "Analog Value"; "Proprietary" for an unnamed code from 128 on, else "Unknown".
 QString objectTypeName(int code);
+// "BACnet/IP", "BACnet MS/TP" or "master type 2"; empty for a type outside 0..2.
+QString masterTypeName(int type);
 QString serviceName(int service);
 
 // The report of `rv318 inspect`, as text lines and as JSON.
