@@ -25,27 +25,50 @@ constexpr std::string_view Attr_Names[int(Attr::Attr_Count)] = {
     "Destination_Address", "OnChange", "OnTimer", "PollTime", "MaxError", "Position", "StartBit"};
 
 // One pass over a row's attributes (the first of a name counts), then each text through one
-// reused buffer: a compile reads thousands of short texts.
+// reused buffer: a compile reads thousands of short texts. The pass also notes a name given
+// twice, which makes the file not well-formed XML.
 class RowReader {
 public:
     explicit RowReader(const pugi::xml_node &row)
     {
         values_.fill(nullptr);
         constexpr int count = int(Attr::Attr_Count);
+        constexpr int Kept_Others = 8;
+        const char *others[Kept_Others];  // names the compile does not read (Mnemonic, ...)
+        int otherCount = 0;
         int next = 0;  // files list the attributes in this order: try the next one first
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
             const std::string_view name = a.name();
+            bool known = false;
             for (int k = 0; k < count; ++k) {
                 const int i = (next + k) % count;
                 if (Attr_Names[i] == name) {
                     if (!values_[size_t(i)])
                         values_[size_t(i)] = a.value();
+                    else
+                        repeated_ = true;
                     next = i + 1;
+                    known = true;
                     break;
                 }
             }
+            if (known)
+                continue;
+            if (otherCount < Kept_Others) {
+                for (int k = 0; k < otherCount; ++k)
+                    if (others[k] == name)
+                        repeated_ = true;
+                others[otherCount++] = a.name();
+            } else {
+                for (pugi::xml_attribute b = row.first_attribute(); b != a; b = b.next_attribute())
+                    if (std::string_view(b.name()) == name)
+                        repeated_ = true;
+            }
         }
     }
+
+    // Some attribute name occurs twice in the row.
+    bool repeated() const { return repeated_; }
 
     // The attribute's text, empty when absent; valid until the next call.
     const QString &text(Attr attr)
@@ -59,6 +82,12 @@ public:
         else
             buf_ = QString::fromUtf8(value);
         return buf_;
+    }
+    // The attribute's UTF-8 bytes, empty when absent.
+    std::string_view bytes(Attr attr) const
+    {
+        const char *value = values_[size_t(attr)];
+        return value ? std::string_view(value) : std::string_view();
     }
     // Numbers and flags are read from the UTF-8 bytes: both are ASCII when valid.
     int number(Attr attr, int fallback)
@@ -83,6 +112,7 @@ private:
         return true;
     }
     std::array<const char *, size_t(Attr::Attr_Count)> values_;
+    bool repeated_ = false;
     QString buf_;
 };
 
@@ -100,38 +130,65 @@ uint8_t typeOption(int32_t masterType)
     }
 }
 
+// Trimmed like Trim(): the characters up to U+0020 are single bytes in UTF-8.
+std::string_view trimmedBytes(std::string_view s)
+{
+    while (!s.empty() && uint8_t(s.front()) <= 0x20)
+        s.remove_prefix(1);
+    while (!s.empty() && uint8_t(s.back()) <= 0x20)
+        s.remove_suffix(1);
+    return s;
+}
+
+int32_t numberOr(std::string_view s, int32_t fallback)
+{
+    const auto v = parseInt32(s.data(), s.size());
+    return v ? *v : fallback;
+}
+
 // Destination length byte and address bytes 35..42.
 void compileDestination(RowReader &row, BACnet_Access_Record &rec, int *itemCount)
 {
     using namespace AccessRec;
-    const QString lengthText = Trim(row.text(Attr::Destination_Length)).toUpper();
-    const QString address = row.text(Attr::Destination_Address);
-    const qsizetype m = lengthText.indexOf(u'M');
-    if (m >= 0) {
-        rec[Dest_Length] = uint8_t(toIntOr(lengthText.mid(m + 1), 1));
-        const QStringList items = address.split(u',');
-        if (itemCount)
-            *itemCount = int(items.size());
-        const qsizetype n = std::min<qsizetype>(items.size(), BACnet_Dest_Address_Size);
-        for (qsizetype k = 0; k < n; ++k) {
-            const auto v = parseInt32(Trim(items[k]));
-            if (v && *v >= 0 && *v <= 255)
-                rec[Dest_Address + k] = uint8_t(*v);
+    // The length text is upper-cased before it is searched for "M"; only "m" upper-cases to "M"
+    // and no letter to a digit or sign, so the bytes are searched for either letter instead.
+    const std::string_view lengthText = trimmedBytes(row.bytes(Attr::Destination_Length));
+    const size_t m = lengthText.find_first_of("Mm");
+    if (m != std::string_view::npos) {
+        rec[Dest_Length] = uint8_t(numberOr(lengthText.substr(m + 1), 1));
+        const std::string_view address = row.bytes(Attr::Destination_Address);
+        int items = 0;
+        size_t pos = 0;
+        for (;;) {
+            const size_t comma = address.find(',', pos);
+            if (items < BACnet_Dest_Address_Size) {
+                const std::string_view item = trimmedBytes(
+                    address.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos));
+                const auto v = parseInt32(item.data(), item.size());
+                if (v && *v >= 0 && *v <= 255)
+                    rec[Dest_Address + items] = uint8_t(*v);
+            }
+            ++items;
+            if (comma == std::string_view::npos)
+                break;
+            pos = comma + 1;
         }
+        if (itemCount)
+            *itemCount = items;
         return;
     }
-    const int length = toIntOr(lengthText, 1);
+    const int length = numberOr(lengthText, 1);
     rec[Dest_Length] = uint8_t(length);
     if (length == 1) {
-        rec[Dest_Address] = uint8_t(toIntOr(address, 0));
+        rec[Dest_Address] = uint8_t(row.number(Attr::Destination_Address, 0));
     } else if (length == 2) {
-        const int v = toIntOr(address, 1);
+        const int v = row.number(Attr::Destination_Address, 1);
         rec[Dest_Address] = uint8_t(v >> 8);
         rec[Dest_Address + 1] = uint8_t(v);
     } else {
         uint8_t a, b, c, d;
         uint16_t port;
-        if (Parse_IP_Port(address, a, b, c, d, port)) {
+        if (Parse_IP_Port(row.text(Attr::Destination_Address), a, b, c, d, port)) {
             rec[Dest_Address] = a;
             rec[Dest_Address + 1] = b;
             rec[Dest_Address + 2] = c;
@@ -174,7 +231,7 @@ uint32_t Parse_Slave_Address(const QString &text)
     return value;
 }
 
-void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterType,
+bool compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterType,
                          BACnet_Access_Record &rec, int *itemCount)
 {
     using namespace AccessRec;
@@ -182,6 +239,8 @@ void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterTy
         *itemCount = 0;
     uint8_t *p = rec.data();
     RowReader r(row);
+    if (r.repeated())
+        return false;
 
     uint32_t slave = 0;
     if (masterType == 0)
@@ -217,6 +276,7 @@ void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterTy
         p[Dest_Options] |= 0x02;
     storeLE16(p + Dest_Network, uint16_t(r.number(Attr::Destination_Network, 1)));
     compileDestination(r, rec, itemCount);
+    return true;
 }
 
 } // namespace rv318

@@ -110,6 +110,30 @@ std::optional<int32_t> parseInt32(const char *s)
     return negative ? int32_t(-int64_t(value)) : int32_t(value);
 }
 
+std::optional<int32_t> parseInt32(const char *s, size_t length)
+{
+    const char *end = s + length;
+    bool negative = false;
+    if (s != end && (*s == '+' || *s == '-')) {
+        negative = *s == '-';
+        ++s;
+    }
+    if (s == end)
+        return std::nullopt;
+    constexpr uint64_t limit = uint64_t(std::numeric_limits<int32_t>::max()) + 1;
+    uint64_t value = 0;
+    for (; s != end; ++s) {
+        if (*s < '0' || *s > '9')
+            return std::nullopt;
+        value = value * 10 + uint64_t(*s - '0');
+        if (value > limit)
+            return std::nullopt;
+    }
+    if (!negative && value == limit)
+        return std::nullopt;
+    return negative ? int32_t(-int64_t(value)) : int32_t(value);
+}
+
 bool isLetterIgnoringCase(const char *s, char upper)
 {
     // Characters up to U+0020 are single bytes in UTF-8, so trimming bytes trims characters.

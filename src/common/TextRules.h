@@ -22,6 +22,8 @@ std::optional<int64_t> parseInt64(QStringView text);
 
 // The same rule on UTF-8 bytes: digits are ASCII, so any other byte makes it "not an integer".
 std::optional<int32_t> parseInt32(const char *utf8);
+// The same on `length` UTF-8 bytes that need not end with a zero.
+std::optional<int32_t> parseInt32(const char *utf8, size_t length);
 // True when the UTF-8 text, trimmed, is the one ASCII letter `upper` in either case.
 bool isLetterIgnoringCase(const char *utf8, char upper);
 

@@ -83,6 +83,12 @@ void TestTextRules::int32()
     QCOMPARE(bytes.has_value(), ok);
     if (ok)
         QCOMPARE(*bytes, value);
+    // So does the reader of a stretch of bytes, which stops at its length, not at a zero.
+    const QByteArray stretch = text.toUtf8() + "9";
+    const auto part = parseInt32(stretch.constData(), size_t(stretch.size() - 1));
+    QCOMPARE(part.has_value(), ok);
+    if (ok)
+        QCOMPARE(*part, value);
 }
 
 void TestTextRules::int64_data()

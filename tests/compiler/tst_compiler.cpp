@@ -359,6 +359,16 @@ void TestCompiler::accessRecord_data()
     QTest::newRow("dest m2 lower case") << "" << "Destination_Length=\" m2 \" Destination_Address=\"1,x,3\"" << ""
         << "34=02010003";
     QTest::newRow("dest M alone") << "" << "Destination_Length=\"M\" Destination_Address=\"7\"" << "" << "34=0107";
+    QTest::newRow("dest M blank before number") << "" << "Destination_Length=\"M 3\" Destination_Address=\"7,8\"" << ""
+        << "34=010708";
+    QTest::newRow("dest number before M") << "" << "Destination_Length=\"3M\" Destination_Address=\"7\"" << "" << "34=0107";
+    QTest::newRow("dest M, empty address") << "" << "Destination_Length=\"M2\"" << "" << "34=02000000";
+    QTest::newRow("dest M, blanks and signs") << "" << "Destination_Length=\"\tM4\" Destination_Address=\"+1,\t2\t, -0 ,\"" << ""
+        << "34=0401020000";
+    QTest::newRow("dest fullwidth m is no M") << "" << QString::fromUtf8("Destination_Length=\"\xEF\xBD\x8D""3\" Destination_Address=\"1.2.3.4:5\"") << ""
+        << "34=0100";
+    QTest::newRow("dest M, non-ASCII item") << "" << QString::fromUtf8("Destination_Length=\"M2\" Destination_Address=\"\xC2\xA0""5,6\"") << ""
+        << "34=020006";
     QTest::newRow("dest M8 full") << "" << "Destination_Length=\"M8\" Destination_Address=\"1,2,3,4,5,6,7,8\"" << ""
         << "34=080102030405060708000000803F";
     QTest::newRow("dest enabled, network") << "" << "Enable_Destination=\"y\" Destination_Network=\"65535\"" << ""
@@ -574,6 +584,34 @@ void TestCompiler::malformedFileStopsCompile_data()
     QTest::newRow("DMX file") << "DMX_Default_Values.xml" << QByteArray("<DMX_Default_Values>\n\n<Row Default_Value=\"1></DMX_Default_Values>") << 3;
     QTest::newRow("empty DMX file") << "DMX_Default_Values.xml" << QByteArray(" ") << 1;
     QTest::newRow("folder in place of ParGen.xml") << "ParGen.xml" << QByteArray() << 0;
+    // pugixml takes these; they are not well-formed XML all the same.
+    QTest::newRow("second top-level element") << "ParGen.xml" << QByteArray("<Par_Gen/>\n<Par_Gen/>") << 2;
+    QTest::newRow("ParGen.xml key with an attribute twice")
+        << "ParGen.xml" << QByteArray("<Par_Gen>\n<DMX_DMX a=\"1\" a=\"2\">1</DMX_DMX></Par_Gen>") << 2;
+    QTest::newRow("attribute twice in a compiled row")
+        << "BACnet_Master_Access.xml"
+        << QByteArray("<BACnet_Master_Access><BACnet_Read>\n<row Mnemonic=\"a\" Instance=\"1\" Mnemonic=\"b\"/>"
+                      "</BACnet_Read></BACnet_Master_Access>") << 2;
+    QTest::newRow("attribute twice in a known name")
+        << "BACnet_Master_Access.xml"
+        << QByteArray("<BACnet_Master_Access><BACnet_Read><row/>\n<row Instance=\"1\" Instance=\"1\"/>"
+                      "</BACnet_Read></BACnet_Master_Access>") << 2;
+    QTest::newRow("attribute twice in a disabled row")
+        << "BACnet_Master_Access.xml"
+        << QByteArray("<BACnet_Master_Access><BACnet_Read>\n\n<row Enable=\"N\" Enable=\"N\"/>"
+                      "</BACnet_Read></BACnet_Master_Access>") << 3;
+    QTest::newRow("attribute twice inside a row")
+        << "BACnet_Master_Access.xml"
+        << QByteArray("<BACnet_Master_Access><BACnet_Read><row>\n<x b=\"\" b=\"\"/></row>"
+                      "</BACnet_Read></BACnet_Master_Access>") << 2;
+    QTest::newRow("attribute twice in the section not compiled")
+        << "BACnet_Master_Access.xml"
+        << QByteArray("<BACnet_Master_Access><BACnet_Read/>\n<BACnet_Write><row Enable=\"Y\" Enable=\"N\"/>"
+                      "</BACnet_Write></BACnet_Master_Access>") << 2;
+    QTest::newRow("DMX row with a value twice")
+        << "DMX_Default_Values.xml"
+        << QByteArray("<DMX_Default_Values><Row Default_Value=\"1\"/>\n<Row Default_Value=\"1\" Default_Value=\"2\"/>"
+                      "</DMX_Default_Values>") << 2;
 }
 
 void TestCompiler::malformedFileStopsCompile()
