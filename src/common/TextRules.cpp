@@ -1,6 +1,7 @@
 #include "TextRules.h"
 
 #include <QDir>
+#include <cstring>
 #include <limits>
 
 namespace rv318 {
@@ -57,82 +58,46 @@ template <typename T> std::optional<T> parseSigned(QStringView text)
 
 } // namespace
 
-std::optional<int32_t> parseInt32(QStringView text)
+namespace {
+
+// The 32-bit rule over any run of code units [p, end): a 64-bit accumulator needs no division
+// per digit, and the compiler parses thousands of these.
+template <typename Unit> std::optional<int32_t> parseInt32Units(const Unit *p, const Unit *end)
 {
-    // The compiler parses thousands of these: a 64-bit accumulator needs no division per digit.
-    const qsizetype n = text.size();
-    const QChar *s = text.constData();
-    qsizetype i = 0;
     bool negative = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-        negative = s[i] == u'-';
-        ++i;
+    if (p != end && (*p == Unit('+') || *p == Unit('-'))) {
+        negative = *p == Unit('-');
+        ++p;
     }
-    if (i == n)
+    if (p == end)
         return std::nullopt;
     constexpr uint64_t limit = uint64_t(std::numeric_limits<int32_t>::max()) + 1;
     uint64_t value = 0;
-    for (; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < u'0' || c > u'9')
+    for (; p != end; ++p) {
+        if (*p < Unit('0') || *p > Unit('9'))
             return std::nullopt;
-        value = value * 10 + (c - u'0');
+        value = value * 10 + uint64_t(*p - Unit('0'));
         if (value > limit)
             return std::nullopt;
     }
     if (!negative && value == limit)
         return std::nullopt;
     return negative ? int32_t(-int64_t(value)) : int32_t(value);
+}
+
+} // namespace
+
+std::optional<int32_t> parseInt32(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    return parseInt32Units(p, p + text.size());
 }
 
 std::optional<int64_t> parseInt64(QStringView text) { return parseSigned<int64_t>(text); }
 
-std::optional<int32_t> parseInt32(const char *s)
-{
-    bool negative = false;
-    if (*s == '+' || *s == '-') {
-        negative = *s == '-';
-        ++s;
-    }
-    if (!*s)
-        return std::nullopt;
-    constexpr uint64_t limit = uint64_t(std::numeric_limits<int32_t>::max()) + 1;
-    uint64_t value = 0;
-    for (; *s; ++s) {
-        if (*s < '0' || *s > '9')
-            return std::nullopt;
-        value = value * 10 + uint64_t(*s - '0');
-        if (value > limit)
-            return std::nullopt;
-    }
-    if (!negative && value == limit)
-        return std::nullopt;
-    return negative ? int32_t(-int64_t(value)) : int32_t(value);
-}
+std::optional<int32_t> parseInt32(const char *s) { return parseInt32Units(s, s + std::strlen(s)); }
 
-std::optional<int32_t> parseInt32(const char *s, size_t length)
-{
-    const char *end = s + length;
-    bool negative = false;
-    if (s != end && (*s == '+' || *s == '-')) {
-        negative = *s == '-';
-        ++s;
-    }
-    if (s == end)
-        return std::nullopt;
-    constexpr uint64_t limit = uint64_t(std::numeric_limits<int32_t>::max()) + 1;
-    uint64_t value = 0;
-    for (; s != end; ++s) {
-        if (*s < '0' || *s > '9')
-            return std::nullopt;
-        value = value * 10 + uint64_t(*s - '0');
-        if (value > limit)
-            return std::nullopt;
-    }
-    if (!negative && value == limit)
-        return std::nullopt;
-    return negative ? int32_t(-int64_t(value)) : int32_t(value);
-}
+std::optional<int32_t> parseInt32(const char *s, size_t length) { return parseInt32Units(s, s + length); }
 
 bool isLetterIgnoringCase(const char *s, char upper)
 {
