@@ -33,10 +33,7 @@ QString damagedFileMessage(const QString &path, const XmlLoad &load)
     return QStringLiteral("Error! The file cannot be used and was left unchanged.\n%1").arg(load.describe(path));
 }
 
-namespace {
-
-// Line and column of a byte offset, 1-based.
-void locate(const char *bytes, size_t size, size_t offset, XmlLoad &result)
+void locateOffset(const char *bytes, size_t size, size_t offset, XmlLoad &result)
 {
     offset = std::min(offset, size);
     int line = 1;
@@ -51,7 +48,6 @@ void locate(const char *bytes, size_t size, size_t offset, XmlLoad &result)
     result.column = int(offset - lineStart) + 1;
 }
 
-} // namespace
 
 XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer)
 {
@@ -104,7 +100,7 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
     }
     result.status = XmlLoad::Malformed;
     result.reason = QString::fromUtf8(parsed.description());
-    locate(bytes, size, size_t(parsed.offset), result);
+    locateOffset(bytes, size, size_t(parsed.offset), result);
     doc.reset();
     return result;
 }

@@ -33,6 +33,9 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
 // The root as every reader takes it: the document's first node, whatever its name.
 inline pugi::xml_node documentRoot(const pugi::xml_document &doc) { return doc.first_child(); }
 
+// Sets `result`'s line and column (1-based) to those of byte `offset` in `bytes`.
+void locateOffset(const char *bytes, size_t size, size_t offset, XmlLoad &result);
+
 // Writes `doc` raw, without declaration, then the comment "SW_VERSION = 1.000" at document level,
 // atomically. On failure returns false and sets `error` to the reason.
 // `versionComment` false leaves the comment out (the settings file carries none).

@@ -30,17 +30,10 @@ int32_t readKey(const pugi::xml_node &root, const char *key, int32_t fallback)
 void locateNode(const pugi::xml_node &node, const std::vector<char> &buffer, XmlLoad &load)
 {
     const ptrdiff_t offset = node.offset_debug();
-    if (offset < 0 || size_t(offset) > buffer.size())
+    if (offset < 1 || size_t(offset) > buffer.size())
         return;
-    int line = 1;
-    ptrdiff_t lineStart = 0;
-    for (ptrdiff_t i = 0; i < offset; ++i)
-        if (buffer[size_t(i)] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    load.line = line;
-    load.column = int(offset - lineStart);  // the name follows its '<'
+    // The offset is that of the name; the place reported is its '<'.
+    locateOffset(buffer.data(), buffer.size(), size_t(offset - 1), load);
 }
 
 // An attribute name given twice in one element. Each name is slotted by its first four bytes
