@@ -25,50 +25,27 @@ constexpr std::string_view Attr_Names[int(Attr::Attr_Count)] = {
     "Destination_Address", "OnChange", "OnTimer", "PollTime", "MaxError", "Position", "StartBit"};
 
 // One pass over a row's attributes (the first of a name counts), then each text through one
-// reused buffer: a compile reads thousands of short texts. The pass also notes a name given
-// twice, which makes the file not well-formed XML.
+// reused buffer: a compile reads thousands of short texts.
 class RowReader {
 public:
     explicit RowReader(const pugi::xml_node &row)
     {
         values_.fill(nullptr);
         constexpr int count = int(Attr::Attr_Count);
-        constexpr int Kept_Others = 8;
-        const char *others[Kept_Others];  // names the compile does not read (Mnemonic, ...)
-        int otherCount = 0;
         int next = 0;  // files list the attributes in this order: try the next one first
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
             const std::string_view name = a.name();
-            bool known = false;
             for (int k = 0; k < count; ++k) {
                 const int i = (next + k) % count;
                 if (Attr_Names[i] == name) {
                     if (!values_[size_t(i)])
                         values_[size_t(i)] = a.value();
-                    else
-                        repeated_ = true;
                     next = i + 1;
-                    known = true;
                     break;
                 }
             }
-            if (known)
-                continue;
-            if (otherCount < Kept_Others) {
-                for (int k = 0; k < otherCount; ++k)
-                    if (others[k] == name)
-                        repeated_ = true;
-                others[otherCount++] = a.name();
-            } else {
-                for (pugi::xml_attribute b = row.first_attribute(); b != a; b = b.next_attribute())
-                    if (std::string_view(b.name()) == name)
-                        repeated_ = true;
-            }
         }
     }
-
-    // Some attribute name occurs twice in the row.
-    bool repeated() const { return repeated_; }
 
     // The attribute's text, empty when absent; valid until the next call.
     const QString &text(Attr attr)
@@ -112,7 +89,6 @@ private:
         return true;
     }
     std::array<const char *, size_t(Attr::Attr_Count)> values_;
-    bool repeated_ = false;
     QString buf_;
 };
 
@@ -231,7 +207,7 @@ uint32_t Parse_Slave_Address(const QString &text)
     return value;
 }
 
-bool compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterType,
+void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterType,
                          BACnet_Access_Record &rec, int *itemCount)
 {
     using namespace AccessRec;
@@ -239,8 +215,6 @@ bool compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterTy
         *itemCount = 0;
     uint8_t *p = rec.data();
     RowReader r(row);
-    if (r.repeated())
-        return false;
 
     uint32_t slave = 0;
     if (masterType == 0)
@@ -276,7 +250,6 @@ bool compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterTy
         p[Dest_Options] |= 0x02;
     storeLE16(p + Dest_Network, uint16_t(r.number(Attr::Destination_Network, 1)));
     compileDestination(r, rec, itemCount);
-    return true;
 }
 
 } // namespace rv318

@@ -54,8 +54,7 @@ bool accessEntrySkipped(const pugi::xml_node &row);
 // Fills `rec` (in its reset state) from one `row` element. `write` selects a write record.
 // When the destination address has more than 8 items, only the first 8 are compiled and
 // `itemCount` receives the number of items of an M-form address (else 0).
-// False, with `rec` unfinished, when the row gives an attribute twice (not well-formed XML).
-bool compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterType,
+void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterType,
                          BACnet_Access_Record &rec, int *itemCount = nullptr);
 
 } // namespace rv318

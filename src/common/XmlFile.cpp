@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstring>
 #include <sstream>
 
 namespace rv318 {
@@ -48,6 +49,86 @@ void locateOffset(const char *bytes, size_t size, size_t offset, XmlLoad &result
     result.column = int(offset - lineStart) + 1;
 }
 
+
+namespace {
+
+// An attribute name given twice in one element. Each name is slotted by its first four bytes
+// and compared in full only with the earlier names of its slot.
+bool hasRepeatedAttribute(const pugi::xml_node &element)
+{
+    constexpr int Kept = 32;  // names remembered; past them every name is compared one by one
+    const char *names[Kept];
+    uint8_t slotOf[Kept];
+    uint64_t seen = 0;
+    int count = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        const char *name = a.name();
+        unsigned h = uint8_t(name[0]);
+        for (int i = 1; i < 4 && name[i - 1]; ++i)
+            h = h * 31u + uint8_t(name[i]);
+        const uint8_t slot = uint8_t(h & 63u);
+        const uint64_t bit = uint64_t(1) << slot;
+        if (count == Kept) {
+            for (pugi::xml_attribute b = element.first_attribute(); b != a; b = b.next_attribute())
+                if (std::strcmp(b.name(), name) == 0)
+                    return true;
+            continue;
+        }
+        if (seen & bit)
+            for (int k = 0; k < count; ++k)
+                if (slotOf[k] == slot && std::strcmp(names[k], name) == 0)
+                    return true;
+        seen |= bit;
+        names[count] = name;
+        slotOf[count] = slot;
+        ++count;
+    }
+    return false;
+}
+
+// The first element of `top`'s subtree, in document order, that gives an attribute twice.
+pugi::xml_node elementWithRepeatedAttribute(const pugi::xml_node &top)
+{
+    pugi::xml_node n = top;
+    while (n) {
+        if (n.type() == pugi::node_element && hasRepeatedAttribute(n))
+            return n;
+        if (pugi::xml_node c = n.first_child()) {
+            n = c;
+            continue;
+        }
+        while (n && n != top && !n.next_sibling())
+            n = n.parent();
+        if (!n || n == top)
+            break;
+        n = n.next_sibling();
+    }
+    return {};
+}
+
+// pugixml takes two kinds of document that are not well-formed XML and that a hand edit easily
+// makes: a second top-level element and an attribute given twice. False, with `result` set.
+bool followsElementRules(const pugi::xml_document &doc, const char *bytes, size_t size, XmlLoad &result)
+{
+    const pugi::xml_node root = documentRoot(doc);
+    pugi::xml_node bad = root.next_sibling();
+    QString reason = QStringLiteral("more than one top-level element");
+    if (!bad) {
+        bad = elementWithRepeatedAttribute(root);
+        reason = QStringLiteral("attribute given twice in <%1>").arg(QString::fromUtf8(bad.name()));
+    }
+    if (!bad)
+        return true;
+    result.status = XmlLoad::Malformed;
+    result.reason = reason;
+    // The node's offset is that of its name; the place reported is its '<'.
+    const ptrdiff_t offset = bad.offset_debug();
+    if (offset >= 1)
+        locateOffset(bytes, size, size_t(offset - 1), result);
+    return false;
+}
+
+} // namespace
 
 XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer)
 {
@@ -96,6 +177,8 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
     }
     if (parsed) {
         result.status = XmlLoad::Ok;
+        if (!followsElementRules(doc, bytes, size, result))
+            doc.reset();
         return result;
     }
     result.status = XmlLoad::Malformed;

@@ -26,104 +26,6 @@ int32_t readKey(const pugi::xml_node &root, const char *key, int32_t fallback)
     return text ? toIntOr(*text, fallback) : fallback;
 }
 
-// Line and column of a node for messages: its byte offset in the parsed buffer.
-void locateNode(const pugi::xml_node &node, const std::vector<char> &buffer, XmlLoad &load)
-{
-    const ptrdiff_t offset = node.offset_debug();
-    if (offset < 1 || size_t(offset) > buffer.size())
-        return;
-    // The offset is that of the name; the place reported is its '<'.
-    locateOffset(buffer.data(), buffer.size(), size_t(offset - 1), load);
-}
-
-// An attribute name given twice in one element. Each name is slotted by its first four bytes
-// and compared in full only with the earlier names of its slot.
-bool hasRepeatedAttribute(const pugi::xml_node &element)
-{
-    constexpr int Kept = 32;  // names remembered; past them every name is compared one by one
-    const char *names[Kept];
-    uint8_t slotOf[Kept];
-    uint64_t seen = 0;
-    int count = 0;
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-        const char *name = a.name();
-        unsigned h = uint8_t(name[0]);
-        for (int i = 1; i < 4 && name[i - 1]; ++i)
-            h = h * 31u + uint8_t(name[i]);
-        const uint8_t slot = uint8_t(h & 63u);
-        const uint64_t bit = uint64_t(1) << slot;
-        if (count == Kept) {
-            for (pugi::xml_attribute b = element.first_attribute(); b != a; b = b.next_attribute())
-                if (std::strcmp(b.name(), name) == 0)
-                    return true;
-            continue;
-        }
-        if (seen & bit)
-            for (int k = 0; k < count; ++k)
-                if (slotOf[k] == slot && std::strcmp(names[k], name) == 0)
-                    return true;
-        seen |= bit;
-        names[count] = name;
-        slotOf[count] = slot;
-        ++count;
-    }
-    return false;
-}
-
-// The first element of `top`'s subtree, in document order, that gives an attribute twice; null
-// when there is none. The children of `rowsOf` are left out: the access compile reads them.
-pugi::xml_node elementWithRepeatedAttribute(const pugi::xml_node &top,
-                                            const pugi::xml_node &rowsOf = {})
-{
-    pugi::xml_node n = top;
-    while (n) {
-        if (hasRepeatedAttribute(n))
-            return n;
-        if (pugi::xml_node c = n.first_child(); c && n != rowsOf) {
-            n = c;
-            continue;
-        }
-        while (n && n != top && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == top)
-            break;
-        n = n.next_sibling();
-    }
-    return {};
-}
-
-XmlLoad notWellFormed(const pugi::xml_node &at, const QString &reason, const std::vector<char> &buffer)
-{
-    XmlLoad bad;
-    bad.status = XmlLoad::Malformed;
-    bad.reason = reason;
-    locateNode(at, buffer, bad);
-    return bad;
-}
-
-XmlLoad repeatedAttribute(const pugi::xml_node &element, const std::vector<char> &buffer)
-{
-    return notWellFormed(
-        element, QStringLiteral("attribute given twice in <%1>").arg(QString::fromUtf8(element.name())),
-        buffer);
-}
-
-// pugixml accepts documents that are not well-formed XML; a compile refuses the two kinds a
-// hand edit easily makes: a second top-level element and an attribute given twice. The rows
-// of `rowsOf` are left to the caller, which reads their attributes anyway.
-XmlLoad checkWellFormed(const pugi::xml_document &doc, const std::vector<char> &buffer,
-                        const XmlLoad &load, const pugi::xml_node &rowsOf = {})
-{
-    if (!load.ok())
-        return load;
-    const pugi::xml_node root = documentRoot(doc);
-    if (const pugi::xml_node second = root.next_sibling())
-        return notWellFormed(second, QStringLiteral("more than one top-level element"), buffer);
-    if (const pugi::xml_node element = elementWithRepeatedAttribute(root, rowsOf))
-        return repeatedAttribute(element, buffer);
-    return load;
-}
-
 constexpr uint32_t Baud_Rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 76800};
 
 // Writes the record's fields in image order and sums every byte written.
@@ -283,7 +185,7 @@ XmlLoad Compiler::Load_Comm_Settings(const QString &parGenPath)
     Master_Type = 0;
 
     pugi::xml_document doc;
-    const XmlLoad load = checkWellFormed(doc, xmlBuffer_, loadXmlFile(parGenPath, doc, &xmlBuffer_));
+    const XmlLoad load = loadXmlFile(parGenPath, doc, &xmlBuffer_);
     if (!load.ok())
         return load;
     const pugi::xml_node root = documentRoot(doc);
@@ -372,11 +274,10 @@ XmlLoad Compiler::Compile_BACnet_Access(const QString &accessPath, QStringList *
     const char *sectionName = write ? "BACnet_Write" : "BACnet_Read";
 
     pugi::xml_document doc;
-    XmlLoad load = loadXmlFile(accessPath, doc, &xmlBuffer_);
-    const pugi::xml_node section = load.ok() ? documentRoot(doc).child(sectionName) : pugi::xml_node();
-    load = checkWellFormed(doc, xmlBuffer_, load, section);
+    const XmlLoad load = loadXmlFile(accessPath, doc, &xmlBuffer_);
     if (!load.ok())
         return load;
+    const pugi::xml_node section = documentRoot(doc).child(sectionName);
 
     int index = 0;
     int kept = 0;
@@ -385,21 +286,13 @@ XmlLoad Compiler::Compile_BACnet_Access(const QString &accessPath, QStringList *
         if (row.type() != pugi::node_element)
             continue;
         ++entry;
-        // The rows' own attributes are checked as they are compiled, their content here.
-        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling())
-            if (const pugi::xml_node element = elementWithRepeatedAttribute(c))
-                return repeatedAttribute(element, xmlBuffer_);
         const bool skipped = accessEntrySkipped(row);
         if (!skipped)
             ++kept;
-        if (skipped || index >= BACnet_Access_Max_Records) {
-            if (hasRepeatedAttribute(row))
-                return repeatedAttribute(row, xmlBuffer_);
+        if (skipped || index >= BACnet_Access_Max_Records)
             continue;
-        }
         int items = 0;
-        if (!compileAccessRecord(row, write, Master_Type, BACnet_Access_Table[size_t(index)], &items))
-            return repeatedAttribute(row, xmlBuffer_);
+        compileAccessRecord(row, write, Master_Type, BACnet_Access_Table[size_t(index)], &items);
         if (notes && items > BACnet_Dest_Address_Size)
             *notes << QStringLiteral("%1 entry %2: only the first %3 of %4 destination address "
                                      "items were compiled")
@@ -526,7 +419,7 @@ void Compiler::Clear_DMX_Defaults() { DMX_Default_Bytes.fill(0); }
 XmlLoad Compiler::Load_DMX_Defaults(const QString &dmxPath)
 {
     pugi::xml_document doc;
-    const XmlLoad load = checkWellFormed(doc, xmlBuffer_, loadXmlFile(dmxPath, doc, &xmlBuffer_));
+    const XmlLoad load = loadXmlFile(dmxPath, doc, &xmlBuffer_);
     if (!load.ok())
         return load;
     size_t i = 0;
