@@ -2,6 +2,8 @@
 
 #include "compiler/BankInspect.h"
 
+#include "BankImageA.h"
+
 #include <QtTest>
 #include <cstring>
 
@@ -9,47 +11,11 @@ using namespace rv318;
 
 namespace {
 
-void put16(QByteArray &b, int off, uint32_t v)
-{
-    b[off] = char(v & 0xFF);
-    b[off + 1] = char((v >> 8) & 0xFF);
-}
-void put32(QByteArray &b, int off, uint32_t v)
-{
-    put16(b, off, v & 0xFFFF);
-    put16(b, off + 2, v >> 16);
-}
+using testimages::put16;
+using testimages::put32;
 
 // The image of a configuration folder without project files, with its checksum.
-QByteArray imageA()
-{
-    QByteArray b(layout::Bank1_Size, '\0');
-    put32(b, 0, 125000);
-    put32(b, 12, 9600);
-    put16(b, 16, 8);
-    const char ip[] = {char(192), char(168), 0, 10, char(255), char(255), char(255), 0,
-                       char(255), char(255), char(255), char(255)};
-    std::memcpy(b.data() + 40, ip, sizeof ip);
-    put16(b, 52, 10000);
-    put16(b, 54, 10001);
-    put16(b, 56, 10001);
-    put32(b, 60, 9600);
-    put16(b, 64, 8);
-    b[98] = 0x10;
-    put32(b, 252, 0x5C000);
-    for (int i = 436; i < 444; ++i)
-        b[i] = 8;
-    put16(b, 460, 3671);
-    put16(b, 468, 50000);
-    put16(b, 470, 50001);
-    put16(b, 472, 50002);
-    put16(b, 478, 512);
-    put32(b, 480, 0x68800);
-    put32(b, 1896, 6000);
-    put32(b, 1900, 100);
-    put32(b, layout::Bank1_Checksum_Offset, bank1Checksum(b));
-    return b;
-}
+QByteArray imageA() { return testimages::expectedImageA(); }
 
 QString fieldText(const Bank1Decoded &d, const QString &name)
 {

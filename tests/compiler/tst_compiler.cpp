@@ -1,3 +1,4 @@
+#include "BankImageA.h"
 #include "compiler/Compiler.h"
 #include "compiler/LittleEndian.h"
 
@@ -63,36 +64,9 @@ void expectBytes(const QByteArray &image, const QString &checks)
     }
 }
 
-void put16(QByteArray &a, int at, uint16_t v) { storeLE16(reinterpret_cast<uint8_t *>(a.data()) + at, v); }
-void put32(QByteArray &a, int at, uint32_t v) { storeLE32(reinterpret_cast<uint8_t *>(a.data()) + at, v); }
-
-// Image A, written out from the layout table: every byte not set here is 0.
-QByteArray expectedImageA()
-{
-    QByteArray a(2560, '\0');
-    put32(a, 0, 125000);
-    put32(a, 12, 9600);
-    put16(a, 16, 8);
-    a.replace(40, 12, QByteArray::fromHex("C0A8000AFFFFFF00FFFFFFFF"));
-    put16(a, 52, 10000);
-    put16(a, 54, 10001);
-    put16(a, 56, 10001);
-    put32(a, 60, 9600);
-    put16(a, 64, 8);
-    a[98] = 0x10;
-    put32(a, 252, 0x5C000);
-    a.replace(436, 8, QByteArray(8, 8));
-    put16(a, 460, 3671);
-    put16(a, 468, 50000);
-    put16(a, 470, 50001);
-    put16(a, 472, 50002);
-    put16(a, 478, 512);
-    put32(a, 480, 0x68800);
-    put32(a, 1896, 6000);
-    put32(a, 1900, 100);
-    put32(a, 2044, 4558);
-    return a;
-}
+using testimages::expectedImageA;
+using testimages::put16;
+using testimages::put32;
 
 uint32_t byteSum(const QByteArray &a, int n)
 {
