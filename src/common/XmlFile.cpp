@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace rv318 {
 
@@ -128,6 +129,95 @@ bool followsElementRules(const pugi::xml_document &doc, const char *bytes, size_
     return false;
 }
 
+bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool startsWith(const char *p, const char *end, std::string_view s)
+{
+    return size_t(end - p) >= s.size() && std::string_view(p, s.size()) == s;
+}
+
+// Text outside the root element, which pugixml drops although the document is then not
+// well-formed: only declarations, comments, processing instructions, a document type and blanks
+// may stand there. Checked on the raw bytes before parsing (parsing in place rewrites them);
+// files in UTF-16 or UTF-32 are left to the parser. True, with `offset` set, when there is some.
+bool hasTextOutsideRoot(const char *data, size_t size, size_t &offset)
+{
+    if (size >= 2 && (data[0] == '\0' || data[1] == '\0' || uint8_t(data[0]) >= 0xFE))
+        return false;
+    const char *p = data;
+    const char *end = data + size;
+    const std::string_view all(data, size);
+    if (startsWith(p, end, "\xEF\xBB\xBF"))
+        p += 3;
+    // Before the root. Anything unfinished is left to the parser, which reports it.
+    for (;;) {
+        while (p != end && isXmlBlank(*p))
+            ++p;
+        if (p == end)
+            return false;
+        const size_t at = size_t(p - data);
+        size_t close = std::string_view::npos;
+        if (startsWith(p, end, "<?"))
+            close = all.find("?>", at + 2) + 2;
+        else if (startsWith(p, end, "<!--"))
+            close = all.find("-->", at + 4) + 3;
+        else if (startsWith(p, end, "<!DOCTYPE")) {
+            int depth = 0;
+            char quote = 0;
+            for (size_t i = at + 9; i < size; ++i) {
+                const char c = data[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '[') {
+                    ++depth;
+                } else if (c == ']') {
+                    --depth;
+                } else if (c == '>' && depth <= 0) {
+                    close = i + 1;
+                    break;
+                }
+            }
+        } else if (*p == '<') {
+            break;
+        } else {
+            offset = at;
+            return true;
+        }
+        if (close == std::string_view::npos || close < at || close > size)
+            return false;
+        p = data + close;
+    }
+    // After the root: walk back over blanks, comments and processing instructions to its '>'.
+    const char *e = end;
+    for (;;) {
+        while (e != p && isXmlBlank(e[-1]))
+            --e;
+        const std::string_view head(p, size_t(e - p));
+        size_t open = std::string_view::npos;
+        if (head.ends_with("-->"))
+            open = head.rfind("<!--", head.size() - 3);
+        else if (head.ends_with("?>"))
+            open = head.rfind("<?", head.size() - 2);
+        else if (head.ends_with('>'))
+            return false;
+        else {
+            // The text runs back to the '>' that closes the root or a node after it.
+            const size_t gt = head.rfind('>');
+            size_t start = gt == std::string_view::npos ? 0 : gt + 1;
+            while (start < head.size() && isXmlBlank(head[start]))
+                ++start;
+            offset = size_t(p - data) + start;
+            return true;
+        }
+        if (open == std::string_view::npos)
+            return false;
+        e = p + open;
+    }
+}
+
 } // namespace
 
 XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer)
@@ -148,6 +238,9 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
     QByteArray owned;
     const char *bytes = nullptr;
     size_t size = 0;
+    bool outside = false;  // text outside the root, found before parsing rewrote the bytes
+    size_t outsideOffset = 0;
+    XmlLoad outsideAt;
     pugi::xml_parse_result parsed;
     if (buffer) {
         buffer->resize(size_t(std::max<qint64>(file.size(), 0)));
@@ -160,6 +253,9 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
         buffer->resize(size_t(got));
         bytes = buffer->data();
         size = buffer->size();
+        outside = hasTextOutsideRoot(bytes, size, outsideOffset);
+        if (outside)
+            locateOffset(bytes, size, outsideOffset, outsideAt);
         // Parsing in place rewrites the buffer; keep the error position readable by locating
         // it in a copy only when parsing fails (rare).
         parsed = doc.load_buffer_inplace(buffer->data(), size);
@@ -173,7 +269,18 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
         owned = file.readAll();
         bytes = owned.constData();
         size = size_t(owned.size());
+        outside = hasTextOutsideRoot(bytes, size, outsideOffset);
+        if (outside)
+            locateOffset(bytes, size, outsideOffset, outsideAt);
         parsed = doc.load_buffer(bytes, size);
+    }
+    if (parsed && outside) {
+        result.status = XmlLoad::Malformed;
+        result.reason = QStringLiteral("text outside the root element");
+        result.line = outsideAt.line;
+        result.column = outsideAt.column;
+        doc.reset();
+        return result;
     }
     if (parsed) {
         result.status = XmlLoad::Ok;

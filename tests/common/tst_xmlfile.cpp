@@ -33,6 +33,14 @@ void TestXmlFile::load_data()
     QTest::newRow("second top-level element") << QByteArray("<a/>\n\n<b/>") << int(XmlLoad::Malformed) << 3 << "";
     QTest::newRow("attribute twice") << QByteArray("<a>\n<Row x=\"1\" y=\"2\" x=\"3\"/></a>")
                                      << int(XmlLoad::Malformed) << 2 << "";
+    QTest::newRow("text after the root") << QByteArray("<a/>\n<!-- c -->\njunk\n")
+                                         << int(XmlLoad::Malformed) << 3 << "";
+    QTest::newRow("text between trailing comments") << QByteArray("<a/><!-- c -->x<?pi?>\r\n")
+                                                    << int(XmlLoad::Malformed) << 1 << "";
+    QTest::newRow("text before the root") << QByteArray("\xEF\xBB\xBFtext\n<a/>") << int(XmlLoad::Malformed) << 1 << "";
+    QTest::newRow("prolog and epilog of markup only")
+        << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY e \"x>y\">]>\n<!-- c -->\n<a>t</a>\n<!-- d -->\n<?pi x?>\n\n")
+        << int(XmlLoad::Ok) << 0 << "a";
     QTest::newRow("same attribute in two elements") << QByteArray("<a x=\"1\"><b x=\"2\"/></a>")
                                                     << int(XmlLoad::Ok) << 0 << "a";
 }
