@@ -292,7 +292,7 @@ void TestCompiler::accessRecord_data()
     QTest::newRow("IP slave two dots") << "" << "IP_Address_Slave_ID=\"10.0.1\"" << "" << "0=00000000";
     QTest::newRow("IP slave parts trimmed") << "" << "IP_Address_Slave_ID=\" 1 . 2 . 3 . 4 \"" << "" << "0=04030201";
     QTest::newRow("IP slave no range check") << "" << "IP_Address_Slave_ID=\"300.0.0.1\"" << "" << "0=0100002C";
-    QTest::newRow("IP slave fourth part 4.5") << "" << "IP_Address_Slave_ID=\"1.2.3.4.5\"" << "" << "0=00030201";
+    QTest::newRow("IP slave with a fifth number") << "" << "IP_Address_Slave_ID=\"1.2.3.4.5\"" << "" << "0=00030201";
     QTest::newRow("IP slave letters") << "" << "IP_Address_Slave_ID=\"a.2.3.4\"" << "" << "0=04030200";
     QTest::newRow("MS/TP slave") << mstp << "IP_Address_Slave_ID=\"25\"" << "" << "0=1900000000000000 12=04";
     QTest::newRow("MS/TP slave not a number") << mstp << "IP_Address_Slave_ID=\"x\"" << "" << "0=01000000";
