@@ -35,16 +35,12 @@ TFNew_Project::TFNew_Project(Globals &g, QWidget *parent)
     E_New_Proj->setGeometry(16, 94, 297, E_New_Proj->sizeHint().height());
     E_New_Proj->installEventFilter(this);
 
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    P_Button->setGeometry(0, 162 - 40, 331, 40);
-    Btn_OK = makeFlatButton(P_Button, QRect(85, 6, 110, 28));
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = makeFlatButton(P_Button, QRect(203, 6, 110, 28));
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     // Enter belongs to the name field alone; no button answers it on its own.
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    const ButtonPanel buttons = makeButtonPanel(this, 85, 203);
+    P_Button = buttons.P_Button;
+    Btn_OK = buttons.Btn_OK;
+    Btn_Cancel = buttons.Btn_Cancel;
+    P_Button->setGeometry(0, 162 - 40, 331, 40);
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 

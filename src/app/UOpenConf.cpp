@@ -39,14 +39,10 @@ TFOpenConf::TFOpenConf(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     ListBox1->setGeometry(ListLeft, ListTop, ListWidth, ListHeight);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
 
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    Btn_OK = makeFlatButton(P_Button, QRect(123, 6, 110, 28));
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = makeFlatButton(P_Button, QRect(241, 6, 110, 28));
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    const ButtonPanel buttons = makeButtonPanel(this, 123, 241);
+    P_Button = buttons.P_Button;
+    Btn_OK = buttons.Btn_OK;
+    Btn_Cancel = buttons.Btn_Cancel;
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -53,6 +53,20 @@ QPushButton *makeFlatButton(QWidget *parent, const QRect &geometry, const QStrin
     return b;
 }
 
+ButtonPanel makeButtonPanel(QWidget *window, int okLeft, int cancelLeft)
+{
+    ButtonPanel p;
+    p.P_Button = new QWidget(window);
+    p.P_Button->setObjectName(QStringLiteral("P_Button"));
+    p.Btn_OK = makeFlatButton(p.P_Button, QRect(okLeft, 6, 110, 28));
+    p.Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    p.Btn_Cancel = makeFlatButton(p.P_Button, QRect(cancelLeft, 6, 110, 28));
+    p.Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    p.Btn_OK->setAutoDefault(false);
+    p.Btn_Cancel->setAutoDefault(false);
+    return p;
+}
+
 QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text, bool bold, bool grey)
 {
     auto *l = new QLabel(text, parent);

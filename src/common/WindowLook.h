@@ -28,6 +28,16 @@ TitlePanel makeTitlePanel(QWidget *window, int width, int height = 69);
 // A flat button at `geometry` that turns orange while pressed.
 QPushButton *makeFlatButton(QWidget *parent, const QRect &geometry, const QString &text = QString());
 
+struct ButtonPanel {
+    QWidget *P_Button = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
+};
+// The bottom panel of an editing window: OK and Cancel (110 × 28, 6 from the panel's top) at
+// `okLeft` and `cancelLeft`. Neither answers Enter on its own; the caller places the panel and
+// connects the buttons.
+ButtonPanel makeButtonPanel(QWidget *window, int okLeft, int cancelLeft);
+
 // A label at `pos` (auto-sized), grey and optionally bold.
 QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text = QString(),
                   bool bold = false, bool grey = false);

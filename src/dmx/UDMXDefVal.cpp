@@ -47,14 +47,10 @@ TFDMXDefVal::TFDMXDefVal(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     ACG_DMX_Def_Val->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
 
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    Btn_OK = makeFlatButton(P_Button, QRect(16, 6, 110, 28));
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = makeFlatButton(P_Button, QRect(134, 6, 110, 28));
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    const ButtonPanel buttons = makeButtonPanel(this, 16, 134);
+    P_Button = buttons.P_Button;
+    Btn_OK = buttons.Btn_OK;
+    Btn_Cancel = buttons.Btn_Cancel;
     connect(Btn_OK, &QPushButton::clicked, this, &TFDMXDefVal::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
