@@ -231,11 +231,10 @@ void TestBankFiles::killedCompilesNeverLeaveAPairThatPasses()
         p.start(QStringLiteral(RV318_BIN_DIR "/rv318"), {"compile", conf});
         QVERIFY(p.waitForStarted());
         QThread::usleep(QRandomGenerator::global()->bounded(quint32(span * 2)));
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            ++killed;
-        }
+        p.kill();   // harmless when it has already ended
         p.waitForFinished(10000);
+        if (p.exitStatus() == QProcess::CrashExit)
+            ++killed;
 
         const Images now = imagesIn(conf + "/bin");
         const Run inspect = runRv318({"inspect", conf});
