@@ -1,7 +1,7 @@
 // Compile_All on the largest project the windows can write: 512 read and 512 write rows, all
 // routed, 512 DMX rows, every ParGen.xml key. The project is generated into a temporary folder.
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "common/XmlFile.h"
 #include "compiler/Compiler.h"
 

@@ -1,6 +1,6 @@
 #include "UAbout.h"
 
-#include "Globals.h"
+#include "common/Globals.h"
 #include "WebLinks.h"
 #include "common/WindowLook.h"
 

@@ -2,7 +2,7 @@
 
 #include "BankFiles.h"
 
-#include "compiler/LittleEndian.h"
+#include "common/LittleEndian.h"
 #include "common/TextRules.h"
 
 #include <QDir>

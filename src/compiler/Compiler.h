@@ -1,7 +1,7 @@
 #pragma once
 // The configuration compiler: project files in, bank 1 and bank 2 images out, byte for byte.
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "bacnet/Bank2.h"
 #include "common/XmlFile.h"
 #include "compiler/ParamRecord.h"

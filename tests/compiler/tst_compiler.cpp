@@ -1,6 +1,6 @@
 #include "BankImageA.h"
 #include "compiler/Compiler.h"
-#include "compiler/LittleEndian.h"
+#include "common/LittleEndian.h"
 
 #include <QDir>
 #include <QFile>
