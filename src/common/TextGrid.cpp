@@ -78,10 +78,18 @@ void TextGrid::numberRows()
         cells_[index(r, 0)] = QString::number(r);
 }
 
+QList<int> TextGrid::visibleDataColumns() const
+{
+    QList<int> cols;
+    for (int c = 1; c < cols_; ++c)
+        if (!hidden_[c])
+            cols << c;
+    return cols;
+}
+
 bool TextGrid::rowHasText(int row) const
 {
-    const int last = colCount() - 1;
-    for (int c = 1; c <= last; ++c) {
+    for (const int c : visibleDataColumns()) {
         if (editor(c) == CellEditor::CheckBox)
             continue;
         if (!TrimView(cell(row, c)).isEmpty())
@@ -117,7 +125,7 @@ void GridCopyFlags::setCopied(int grid)
 void Grid_Copy_Row(const TextGrid &grid, int row, Grid_Clipboard &clipboard)
 {
     clipboard.cells.clear();
-    for (int c = 1; c <= grid.colCount() - 1; ++c)
+    for (const int c : grid.visibleDataColumns())
         clipboard.cells << grid.cell(row, c);
 }
 
@@ -132,8 +140,9 @@ GridPaste Grid_Paste_Row(TextGrid &grid, int row, bool copied, const Grid_Clipbo
         return {GridPaste::Declined, -1};
     if (grid.rowHasText(row) && !(askOverwrite && askOverwrite(Msg_Paste_Overwrite)))
         return {GridPaste::Declined, -1};
-    for (int c = 1; c <= grid.colCount() - 1; ++c)
-        grid.setCell(row, c, clipboard.cells.at(c - 1));
+    const QList<int> cols = grid.visibleDataColumns();
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        grid.setCell(row, cols.at(i), clipboard.cells.at(i));
     return {};
 }
 

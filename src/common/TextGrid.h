@@ -5,7 +5,9 @@
 // shows the messages these routines hand back.
 //
 // Columns are always addressed by REAL index, hidden columns included. colCount() is the
-// grid's column count as the user sees it: the real columns minus the hidden ones.
+// grid's column count as the user sees it: the real columns minus the hidden ones. Insert and
+// delete move every real column; copy, paste and the "row in use" rule work on what the user
+// sees: the visible columns 1 .. colCount()-1 (their real indexes: visibleDataColumns()).
 
 #include <QList>
 #include <QString>
@@ -45,8 +47,10 @@ public:
     // Column 0 of every data row holds its number; row 0 is left alone.
     void numberRows();
 
-    // True when a cell of `row` in columns 1 .. colCount()-1 that is not a check-box column
-    // holds a text that is not blank after trimming: the "row already used" rule of paste.
+    // Real indexes of the visible columns after column 0, in order (colCount()-1 of them).
+    QList<int> visibleDataColumns() const;
+    // True when a visible cell of `row` (column 1 on) that is not a check-box column holds a
+    // text that is not blank after trimming: the "row already used" rule of paste.
     bool rowHasText(int row) const;
 
 private:
@@ -88,8 +92,7 @@ private:
     QList<bool> flags_;
 };
 
-// Fills the clipboard with columns 1 .. colCount()-1 of `row` (real indexes, as the grid
-// addresses them).
+// Fills the clipboard with the visible cells of `row` from column 1, in column order.
 void Grid_Copy_Row(const TextGrid &grid, int row, Grid_Clipboard &clipboard);
 
 // Lang_Table entries of paste.
@@ -105,7 +108,7 @@ struct GridPaste {
     bool pasted() const { return outcome == Pasted; }
 };
 
-// Pastes the clipboard into columns 1 .. colCount()-1 of `row`:
+// Pastes the clipboard into the visible cells of `row` from column 1 (hidden cells stay):
 // - `copied` false: NotCopied, entry 2402;
 // - colCount() is not the clipboard's count + 1: WrongShape, entry 2401;
 // - the row holds text (rowHasText; check-box columns do not count): `askOverwrite` is called
