@@ -226,6 +226,22 @@ void resetAccessRow(TextGrid &grid, int row)
     grid.setCell(row, ReadCol::Enable, QStringLiteral("Y"));
 }
 
+void insertAccessRow(TextGrid &grid, int row)
+{
+    if (row < 1 || row >= grid.rowCount())
+        return;
+    Grid_Insert_Row(row, grid);
+    resetAccessRow(grid, row);
+}
+
+void deleteAccessRow(TextGrid &grid, int row)
+{
+    if (row < 1 || row >= grid.rowCount())
+        return;
+    Grid_Delete_Row(row, grid);
+    resetAccessRow(grid, grid.rowCount() - 1);
+}
+
 void AccessTables::reset()
 {
     for (TextGrid *g : {&ACG1, &ACG2}) {

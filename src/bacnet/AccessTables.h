@@ -5,7 +5,8 @@
 //
 // For the window: build the views over AccessTables::grid(section); columns are real indexes
 // (the constants below); hidden columns are flagged in the TextGrid (isHidden) and the editor
-// of each column is in TextGrid::editor and accessColumns(). The OK sequence the core expects:
+// of each column is in TextGrid::editor and accessColumns(). Insert and Delete: insertAccessRow
+// and deleteAccessRow (below). The OK sequence the core expects:
 //   1. findAccessGap(tables, type): when any(), ask the user (rows from gap.firstEmptyRow, count
 //      gap.rowsDropped); closeAccessGap(...) on "close the gap", else back to the table;
 //   2. Controllo_dati(tables, type) (AccessChecks.h): on failure show its message(), stop;
@@ -134,6 +135,14 @@ public:
 
 // A data row reset: column 1 "Y", every other column from 2 empty.
 void resetAccessRow(TextGrid &grid, int row);
+
+// The window's Insert and Delete: Grid_Insert_Row / Grid_Delete_Row, then the emptied row
+// (the inserted one, or the last one after a delete) is reset as FormShow resets rows, Enable
+// "Y". A bare empty row would hold Enable "": Controllo_dati passes over such a row (only "Y"
+// is checked) while the compiler keeps it (only "N" is skipped), so whatever the user typed
+// into it would reach the device unchecked.
+void insertAccessRow(TextGrid &grid, int row);
+void deleteAccessRow(TextGrid &grid, int row);
 
 // How many rows of each section of a file did not fit the 512 rows of the tables.
 struct AccessFill {

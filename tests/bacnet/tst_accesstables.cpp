@@ -54,6 +54,7 @@ private slots:
     void savedTablesCompileAlike();
     void gapIsFoundAndClosed();
     void masterType2KeysOnObjectType();
+    void insertedRowIsChecked();
     void moreThan512Rows();
     void damagedOrMissingFile();
 };
@@ -246,6 +247,27 @@ void TestAccessTables::masterType2KeysOnObjectType()
     QCOMPARE(accessFileFromTables(t, 0).writeRows.size(), 0); // under type 0 row 1 has no key
     QCOMPARE(findAccessGap(g, 0).firstEmptyRow, 1);
     QCOMPARE(findAccessGap(g, 0).rowsDropped, 1);
+}
+
+void TestAccessTables::insertedRowIsChecked()
+{
+    AccessTables t;
+    TextGrid &g = t.ACG1;
+    fillReadRow(g, 1, 1);
+    fillReadRow(g, 512, 512);
+    insertAccessRow(g, 1);
+    QCOMPARE(g.cell(2, ReadCol::Mnemonic), QString("m1"));
+    QCOMPARE(g.cell(512, ReadCol::Mnemonic), QString()); // pushed out of the table
+    // The user types into the inserted row: it is enabled, so the check sees what the compile uses.
+    QCOMPARE(g.cell(1, ReadCol::Enable), QString("Y"));
+    QCOMPARE(g.cell(1, 0), QString("1"));
+    g.setCell(1, ReadCol::IP_Address, "10.0.0.300");
+    QCOMPARE(Controllo_dati(t, 0).row, 1);
+
+    deleteAccessRow(g, 1);
+    QCOMPARE(g.cell(1, ReadCol::Mnemonic), QString("m1"));
+    QCOMPARE(g.cell(512, ReadCol::Enable), QString("Y"));
+    QCOMPARE(g.cell(512, ReadCol::Property), QString());
 }
 
 void TestAccessTables::moreThan512Rows()
