@@ -372,7 +372,7 @@ void TFBACnetAccess::selectCell(AccessSection s, int row, int col)
 void TFBACnetAccess::Btn_InsRowClick()
 {
     Sheet &sheet = visibleSheet();
-    Grid_Insert_Row(currentRow(), m_tables.grid(sheet.section));
+    insertAccessRow(m_tables.grid(sheet.section), currentRow());
     sheet.model->gridChanged();
 }
 
@@ -382,7 +382,7 @@ void TFBACnetAccess::Btn_DelRowClick()
     const int row = currentRow();
     if (!dialogs().question(this, m_g.lang(636) + QString::number(row)))
         return;
-    Grid_Delete_Row(row, m_tables.grid(sheet.section));
+    deleteAccessRow(m_tables.grid(sheet.section), row);
     sheet.model->gridChanged();
 }
 
