@@ -61,8 +61,8 @@ constexpr int WriteWidths[WriteCol::Count] = {
     40,  // N
     52,  // Enable
     105, // IP Address / Slave ID
-    150, // Object Type
-    100, // Data Type
+    145, // Object Type
+    95,  // Data Type
     80,  // Instance
     150, // Property (hidden)
     56,  // Priority
@@ -70,7 +70,7 @@ constexpr int WriteWidths[WriteCol::Count] = {
     58,  // En Dest
     52,  // D Net
     50,  // D Len
-    120, // D Add
+    110, // D Add
     58,  // Change
     50,  // Timer
     68,  // Poll Time
@@ -81,7 +81,7 @@ constexpr int WriteWidths[WriteCol::Count] = {
     120, // Convertion (hidden)
     80,  // Int To Float (hidden)
     80,  // Molt. Factor (hidden)
-    120, // Mnemonic
+    100, // Mnemonic
 };
 
 int positionColumn(AccessSection s)

@@ -83,6 +83,9 @@ QWidget *ComboDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
 {
     auto *combo = new QComboBox(parent);
     combo->setFrame(false);
+    // A list drops down below the cell with 20 items in view, not over the whole screen (a
+    // Position list holds up to 512).
+    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     combo->setMaxVisibleItems(20);
     combo->addItems(m_items);
     if (m_kind == FreeText) {
