@@ -42,7 +42,10 @@ void CheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     QStyleOptionButton box;
     box.rect = boxRect(option);
-    box.state = QStyle::State_Enabled | (checkState(index) == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+    const Qt::CheckState state = checkState(index);
+    box.state = QStyle::State_Enabled
+              | (state == Qt::Checked ? QStyle::State_On
+                 : state == Qt::PartiallyChecked ? QStyle::State_NoChange : QStyle::State_Off);
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, opt.widget);
 }
 

@@ -8,7 +8,8 @@
 
 namespace rv318 {
 
-// Paints the cell's check state as a centred check box; a click on the box, or Space, toggles it.
+// Paints the cell's check state as a centred check box; a click on the box, or Space, toggles it
+// (a partly checked box becomes checked).
 class CheckBoxDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

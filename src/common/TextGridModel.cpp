@@ -39,12 +39,17 @@ QVariant TextGridModel::data(const QModelIndex &index, int role) const
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         return {};
-    case CellEditor::CheckBox:
+    case CellEditor::CheckBox: {
+        const QString &text = m_grid.cell(row, col);
+        // Only "Y" and "N" are a state; any other text (a hand-edited "y", say) shows as neither
+        // and names itself, since the checks and the compile each read it their own way.
+        const bool odd = text != Checked && text != Unchecked;
         if (role == Qt::CheckStateRole)
-            return m_grid.cell(row, col) == Checked ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::EditRole)
-            return m_grid.cell(row, col);
+            return text == Checked ? Qt::Checked : odd ? Qt::PartiallyChecked : Qt::Unchecked;
+        if (role == Qt::EditRole || (role == Qt::ToolTipRole && odd))
+            return text;
         return {};
+    }
     default:
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return m_grid.cell(row, col);

@@ -1,8 +1,9 @@
 #pragma once
 // A view's face of a TextGrid: model row r is grid row r + 1 (row 0 of the grid holds the
 // headers, which the window sets), model column c is real column c, hidden ones included; the
-// view hides what the grid hides. Check-box columns answer Qt::CheckStateRole ("Y" is checked)
-// and take a check state back as "Y" or "N"; the row-number column cannot be edited.
+// view hides what the grid hides. Check-box columns answer Qt::CheckStateRole ("Y" checked,
+// "N" unchecked, any other text partly checked) and take a check state back as "Y" or "N";
+// the row-number column cannot be edited.
 
 #include "common/TextGrid.h"
 

@@ -318,7 +318,8 @@ void TestAccessWindow::positionListFollowsChannelCount()
 void TestAccessWindow::editorsWriteCellTexts()
 {
     writeFile(m_g.files.ParGen_Path, parGen("0"));
-    writeFile(m_g.files.BACnet_Master_Access_Path, accessFile({readRow("10.0.0.1")}).replace("Position=\"0\"", "Position=\"700\""));
+    writeFile(m_g.files.BACnet_Master_Access_Path,
+              accessFile({readRow("10.0.0.1")}).replace("Position=\"0\"", "Position=\"700\"").replace("Enable=\"Y\"", "Enable=\"y\""));
     RecordingDialogs rec;
     TFBACnetAccess w(m_g);
     QVERIFY(w.FormShow());
@@ -335,8 +336,14 @@ void TestAccessWindow::editorsWriteCellTexts()
     QCOMPARE(t.cell(1, ReadCol::En_Dest), QStringLiteral("N"));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 2, box.center().y()));
     QCOMPARE(t.cell(1, ReadCol::En_Dest), QStringLiteral("N"));
-    QCOMPARE(view->model()->data(view->model()->index(0, ReadCol::Enable), Qt::CheckStateRole).value<Qt::CheckState>(),
-             Qt::Checked);
+    // A hand-edited "y" is neither state (the check passes over the row); Space makes it "Y".
+    const QModelIndex enable = view->model()->index(0, ReadCol::Enable);
+    QCOMPARE(enable.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::PartiallyChecked);
+    QCOMPARE(enable.data(Qt::ToolTipRole).toString(), QStringLiteral("y"));
+    view->setCurrentIndex(enable);
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(t.cell(1, ReadCol::Enable), QStringLiteral("Y"));
+    QCOMPARE(enable.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
 
     // The object type is free text with the short read list offered.
     view->setCurrentIndex(view->model()->index(0, ReadCol::Object_Type));
