@@ -1,4 +1,4 @@
-// rv318: the configurator's file work without a display (compile and inspect bank files).
+// rv318: the configurator's file work without a display (compile, inspect and check).
 
 #include "Commands.h"
 
@@ -48,6 +48,14 @@ const char kUsage[] =
     "      (its bin folder is read) or the bin folder itself.\n"
     "      Exit status: 0 the images are sound; 1 a file is missing, has the wrong\n"
     "      size or a checksum that does not match.\n"
+    "  check CONFIG_DIR [--json]\n"
+    "      Runs the checks the windows run before they save: the communication\n"
+    "      settings, the BACnet read and write tables, the DMX default values.\n"
+    "      Prints each failure with its file, table, row and the window's message;\n"
+    "      rows the access window could not keep (after a row without a key, or\n"
+    "      beyond row 512) are failures too.\n"
+    "      Exit status: 0 every check passed; 4 a check failed; 2 a project file\n"
+    "      is not well-formed; 1 any other failure.\n"
     "\n"
     "Options:\n"
     "  --json          print the result as one JSON object\n"
@@ -84,6 +92,8 @@ int main(int argc, char *argv[])
         return rv318::cli::runCompile(args, io);
     if (command == u"inspect"_qs)
         return rv318::cli::runInspect(args, io);
+    if (command == u"check"_qs)
+        return rv318::cli::runCheck(args, io);
     err << "rv318: unknown command \"" << command << "\" (see rv318 --help)\n";
     return 1;
 }
