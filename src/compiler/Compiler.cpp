@@ -81,17 +81,8 @@ Compiler::Compiler() : Bank1_Image(Bank_Capacity, 0), Bank2_Image(Bank_Capacity,
 
 CompileResult Compiler::Compile_Project(const ProjectFiles &files)
 {
-    return Compile_Project(CompilePaths{files.ParGen_Path, files.BACnet_Master_Access_Path,
-                                        files.DMX_Default_Values_Path});
+    return Compile_All(CompilePaths{files.ParGen_Path, files.BACnet_Master_Access_Path, files.DMX_Default_Values_Path});
 }
-
-CompileResult Compiler::Compile_Project(const QString &parGenPath, const QString &accessPath,
-                                        const QString &dmxPath)
-{
-    return Compile_Project(CompilePaths{parGenPath, accessPath, dmxPath});
-}
-
-CompileResult Compiler::Compile_Project(const CompilePaths &paths) { return Compile_All(paths); }
 
 CompileResult Compiler::Compile_All(const CompilePaths &paths)
 {
