@@ -1,6 +1,7 @@
 #include "ParGenFile.h"
 
 #include "ParGenKeys.h"
+#include "common/LangEntries.h"
 #include "common/TextRules.h"
 
 #include <initializer_list>
@@ -131,41 +132,41 @@ ParGenCheck Controllo_Dati(const ParGenValues &v)
     };
     ParGenCheck c;
     if (v.BACnet_Master_Type == 0) {
-        c = first({{"E_IP1", pargen_key::BACnet_Master_IP1, v.BACnet_Master_IP1, 0, 255, 425},
-                   {"E_IP2", pargen_key::BACnet_Master_IP2, v.BACnet_Master_IP2, 0, 255, 426},
-                   {"E_IP3", pargen_key::BACnet_Master_IP3, v.BACnet_Master_IP3, 0, 255, 427},
-                   {"E_IP4", pargen_key::BACnet_Master_IP4, v.BACnet_Master_IP4, 0, 255, 428},
-                   {"E_SM1", pargen_key::BACnet_Master_SM1, v.BACnet_Master_SM1, 0, 255, 429},
-                   {"E_SM2", pargen_key::BACnet_Master_SM2, v.BACnet_Master_SM2, 0, 255, 430},
-                   {"E_SM3", pargen_key::BACnet_Master_SM3, v.BACnet_Master_SM3, 0, 255, 431},
-                   {"E_SM4", pargen_key::BACnet_Master_SM4, v.BACnet_Master_SM4, 0, 255, 432}});
+        c = first({{"E_IP1", pargen_key::BACnet_Master_IP1, v.BACnet_Master_IP1, 0, 255, lang_entry::IP1_Range},
+                   {"E_IP2", pargen_key::BACnet_Master_IP2, v.BACnet_Master_IP2, 0, 255, lang_entry::IP2_Range},
+                   {"E_IP3", pargen_key::BACnet_Master_IP3, v.BACnet_Master_IP3, 0, 255, lang_entry::IP3_Range},
+                   {"E_IP4", pargen_key::BACnet_Master_IP4, v.BACnet_Master_IP4, 0, 255, lang_entry::IP4_Range},
+                   {"E_SM1", pargen_key::BACnet_Master_SM1, v.BACnet_Master_SM1, 0, 255, lang_entry::SM1_Range},
+                   {"E_SM2", pargen_key::BACnet_Master_SM2, v.BACnet_Master_SM2, 0, 255, lang_entry::SM2_Range},
+                   {"E_SM3", pargen_key::BACnet_Master_SM3, v.BACnet_Master_SM3, 0, 255, lang_entry::SM3_Range},
+                   {"E_SM4", pargen_key::BACnet_Master_SM4, v.BACnet_Master_SM4, 0, 255, lang_entry::SM4_Range}});
         if (c.ok() && v.BACnet_Master_EN_GAT)
-            c = first({{"E_GAT1", pargen_key::BACnet_Master_GAT1, v.BACnet_Master_GAT1, 0, 255, 433},
-                       {"E_GAT2", pargen_key::BACnet_Master_GAT2, v.BACnet_Master_GAT2, 0, 255, 434},
-                       {"E_GAT3", pargen_key::BACnet_Master_GAT3, v.BACnet_Master_GAT3, 0, 255, 435},
-                       {"E_GAT4", pargen_key::BACnet_Master_GAT4, v.BACnet_Master_GAT4, 0, 255, 436}});
+            c = first({{"E_GAT1", pargen_key::BACnet_Master_GAT1, v.BACnet_Master_GAT1, 0, 255, lang_entry::GAT1_Range},
+                       {"E_GAT2", pargen_key::BACnet_Master_GAT2, v.BACnet_Master_GAT2, 0, 255, lang_entry::GAT2_Range},
+                       {"E_GAT3", pargen_key::BACnet_Master_GAT3, v.BACnet_Master_GAT3, 0, 255, lang_entry::GAT3_Range},
+                       {"E_GAT4", pargen_key::BACnet_Master_GAT4, v.BACnet_Master_GAT4, 0, 255, lang_entry::GAT4_Range}});
         if (c.ok()) {
             if (toIntOrMinusOne(v.BACnet_Master_Port) == 10000)
-                c = {437, QStringLiteral("E_PORT"), QLatin1String(pargen_key::BACnet_Master_Port)};
+                c = {lang_entry::Port_Range, QStringLiteral("E_PORT"), QLatin1String(pargen_key::BACnet_Master_Port)};
             else
-                c = first({{"E_PORT", pargen_key::BACnet_Master_Port, v.BACnet_Master_Port, 0, 65535, 437},
+                c = first({{"E_PORT", pargen_key::BACnet_Master_Port, v.BACnet_Master_Port, 0, 65535, lang_entry::Port_Range},
                            {"E_BACnet_Dev_Ide", pargen_key::BACnet_Master_Dev_Instance, v.BACnet_Master_Dev_Instance,
-                            0, 4194303, 438},
+                            0, 4194303, lang_entry::IP_Dev_Instance_Range},
                            {"E_BACnet_TO_Poll", pargen_key::BACnet_Master_TimeOut_Polling,
-                            v.BACnet_Master_TimeOut_Polling, 0, 1000000000, 576}});
+                            v.BACnet_Master_TimeOut_Polling, 0, 1000000000, lang_entry::TimeOut_Polling_Range}});
         }
     } else if (v.BACnet_Master_Type == 1) {
         c = first({{"E_BACnet_Ser_ID", pargen_key::BACnet_Master_Ser_MAC_Address, v.BACnet_Master_Ser_MAC_Address, 0,
-                    127, 439},
+                    127, lang_entry::MAC_Address_Range},
                    {"E_BACnet_Ser_MaxMaster", pargen_key::BACnet_Master_Ser_Max_Master, v.BACnet_Master_Ser_Max_Master,
-                    1, 127, 440},
+                    1, 127, lang_entry::Max_Master_Range},
                    {"E_BACnet_Ser_MaxInfoFrames", pargen_key::BACnet_Master_Ser_Max_Info_Frames,
-                    v.BACnet_Master_Ser_Max_Info_Frames, 1, 100, 441},
+                    v.BACnet_Master_Ser_Max_Info_Frames, 1, 100, lang_entry::Max_Info_Frames_Range},
                    {"E_BACnetSer_Dev_Ide", pargen_key::BACnet_Master_Ser_Dev_Instance, v.BACnet_Master_Ser_Dev_Instance,
-                    0, 4194303, 557}});
+                    0, 4194303, lang_entry::Ser_Dev_Instance_Range}});
     }
     if (c.ok())
-        c = first({{"E_DMX_Num_Channel", pargen_key::DMX_Num_Channels, v.DMX_Num_Channels, 24, 512, 584}});
+        c = first({{"E_DMX_Num_Channel", pargen_key::DMX_Num_Channels, v.DMX_Num_Channels, 24, 512, lang_entry::DMX_Channels_Range}});
     return c;
 }
 
