@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace rv318 {
 
 PingRun::PingRun(EchoClient *echo, QObject *parent) : QObject(parent), m_echo(echo) {}
@@ -24,7 +26,6 @@ void PingRun::start(const QString &host)
     m_running = true;
     m_host = host;
     m_successes = 0;
-    m_lastHadData = false;
     m_run.start();
 
     const std::optional<uint32_t> address = parseDottedIPv4(host);
@@ -61,9 +62,8 @@ void PingRun::requestDone()
         return;
     }
     const int bytes = r.status == EchoResult::Replied ? r.bytesReceived : 0;
-    m_lastHadData = bytes > 0;
     emit replied(bytes);
-    if (m_lastHadData) {
+    if (bytes > 0) {
         ++m_successes;
         if (m_successes < 2 && m_run.elapsed() <= m_boundMs)
             sendRequest();
@@ -72,20 +72,20 @@ void PingRun::requestDone()
         return;
     }
     // A request that failed fast still takes its 400 ms, so no request floods the line.
-    pauseDone();
+    sendAfterPause();
 }
 
-void PingRun::pauseDone()
+void PingRun::sendAfterPause()
 {
     const qint64 left = std::min<qint64>(Attempt_Wait_Ms - m_request.elapsed(), m_boundMs + 1 - m_run.elapsed());
     if (left > 0) {
-        QTimer::singleShot(int(left), Qt::PreciseTimer, this, &PingRun::pauseDone);
+        QTimer::singleShot(int(left), Qt::PreciseTimer, this, &PingRun::sendAfterPause);
         return;
     }
     if (m_run.elapsed() <= m_boundMs)
         sendRequest();
     else
-        finish(m_lastHadData ? Outcome::Found : Outcome::NotFound);
+        finish(Outcome::NotFound);
 }
 
 void PingRun::finish(Outcome outcome, const EchoResult &failure)

@@ -46,7 +46,7 @@ signals:
 private:
     void sendRequest();
     void requestDone();
-    void pauseDone();
+    void sendAfterPause();
     void finish(Outcome outcome, const EchoResult &failure = {});
 
     EchoClient *m_echo;
@@ -55,7 +55,6 @@ private:
     QElapsedTimer m_run;
     QElapsedTimer m_request;
     int m_successes = 0;
-    bool m_lastHadData = false;
     bool m_running = false;
     QThread *m_worker = nullptr;
     EchoResult m_result;   // written by the worker, read once it has ended
