@@ -9,6 +9,7 @@
 #include "dmx/UDMXDefVal.h"
 #include "update/UBootTCP.h"
 #include "WebLinks.h"
+#include "common/LangEntries.h"
 #include "common/Dialogs.h"
 #include "common/TextRules.h"
 #include "common/WindowLook.h"
@@ -180,11 +181,11 @@ void TFKelmareFirmWare::layOut()
 void TFKelmareFirmWare::showConfigurationLabels()
 {
     if (m_g.configurationOpen()) {
-        setLabelText(L_Name_Conf, m_g.lang(11));
+        setLabelText(L_Name_Conf, m_g.lang(lang_entry::Opened_Configuration));
         setLabelText(L_Name_Conf_L2, m_g.Conf_Name);
     } else {
-        setLabelText(L_Name_Conf, m_g.lang(9));
-        setLabelText(L_Name_Conf_L2, m_g.lang(10));
+        setLabelText(L_Name_Conf, m_g.lang(lang_entry::No_Configuration_Opened));
+        setLabelText(L_Name_Conf_L2, m_g.lang(lang_entry::Use_Step_1));
     }
 }
 
@@ -242,7 +243,7 @@ void TFKelmareFirmWare::Btn_Click(QPushButton *button)
         return;
     }
     if (!m_g.configurationOpen()) {
-        dialogs().error(this, m_g.lang(18));
+        dialogs().error(this, m_g.lang(lang_entry::Project_Not_Valid));
         return;
     }
     if (button == Btn_Prm_Gen) {
@@ -292,7 +293,7 @@ void TFKelmareFirmWare::Update_Device()
         return;
     }
     if (Bank_Type < 0 || Bank_Type > 2) {
-        dialogs().error(this, m_g.lang(44));
+        dialogs().error(this, m_g.lang(lang_entry::Banks_Error));
         return;
     }
     openBootTCP();
@@ -309,7 +310,7 @@ void TFKelmareFirmWare::Timer_UpdateTimer()
     Timer_Update->stop();
     const bool newer = checkVersion && checkVersion();
     if (newer) {
-        setLabelText(LL_Update, m_g.lang(19));
+        setLabelText(LL_Update, m_g.lang(lang_entry::New_Version_Available));
         LL_Update->resize(294, 17);
         LL_Update->show();
     } else {

@@ -1,5 +1,6 @@
 #include "UBACnetAccess.h"
 
+#include "common/LangEntries.h"
 #include "common/Globals.h"
 #include "bacnet/AccessChecks.h"
 #include "comm/ParGenFile.h"
@@ -288,7 +289,7 @@ bool TFBACnetAccess::FormShow()
     if (parGen.has(QStringLiteral("BACnet_Master_Type"))) {
         m_masterType = parGen.values.BACnet_Master_Type;
     } else {
-        dialogs().error(this, m_g.lang(657));
+        dialogs().error(this, m_g.lang(lang_entry::Master_Type_Missing));
         m_masterType = 0;
     }
 
@@ -380,7 +381,7 @@ void TFBACnetAccess::Btn_DelRowClick()
 {
     Sheet &sheet = visibleSheet();
     const int row = currentRow();
-    if (!dialogs().question(this, m_g.lang(636) + QString::number(row)))
+    if (!dialogs().question(this, m_g.lang(lang_entry::Delete_Row_Question) + QString::number(row)))
         return;
     deleteAccessRow(m_tables.grid(sheet.section), row);
     sheet.model->gridChanged();
