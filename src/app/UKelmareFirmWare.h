@@ -18,6 +18,8 @@ class Compiler;
 class TFAbout;
 class TFNew_Project;
 class TFOpenConf;
+class TFSoftOptions;
+class UpdateCheck;
 class TFParGen;
 class TFBACnetAccess;
 class TFDMXDefVal;
@@ -45,8 +47,8 @@ public:
 
     // How web pages are opened (the system browser); tests replace it.
     std::function<void(const QUrl &)> openUrl;
-    // The version check behind the update timer; none in this build until the options window comes.
-    std::function<bool()> checkVersion;
+    // The version check behind the update timer and the options window's check button.
+    UpdateCheck &updateCheck() { return *m_updateCheck; }
 
     int Bank_Type = 0;
     QTimer *Timer_Update = nullptr;
@@ -74,6 +76,7 @@ public:
     TFAbout *FAbout = nullptr;
     TFNew_Project *FNew_Project = nullptr;
     TFOpenConf *FOpenConf = nullptr;
+    TFSoftOptions *FSoftOptions = nullptr;
     TFParGen *FParGen = nullptr;
     TFBootTCP *FBootTCP = nullptr;
     TFBACnetAccess *FBACnetAccess = nullptr;
@@ -99,10 +102,13 @@ private:
     void openDMXDefVal();
     void openBootTCP();
     void changeLanguageOfWindows();
+    void showUpdateLink(bool newer);
 
     Globals &m_g;
     std::unique_ptr<Compiler> m_compiler;
     bool m_settingsErrorShown = false;
+    UpdateCheck *m_updateCheck = nullptr;
+    bool m_updateFound = false;
 };
 
 } // namespace rv318

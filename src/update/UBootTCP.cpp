@@ -5,6 +5,7 @@
 #include "update/StartProgram.h"
 #include "compiler/BankFiles.h"
 #include "common/Dialogs.h"
+#include "common/LangAdded.h"
 #include "common/TextRules.h"
 #include "common/WindowLook.h"
 
@@ -258,7 +259,7 @@ void TFBootTCP::LbButton1Click()
     m_pinging = false;
     Btn_Ping->setEnabled(true);
     if (failure.status == EchoResult::NoPermission)
-        dialogs().error(this, pingPermissionHint());
+        dialogs().error(this, m_g.lang(Msg_Ping_Permission));
 }
 
 void TFBootTCP::LbButton2Click()
@@ -315,7 +316,7 @@ void TFBootTCP::LbButton4Click()
     }
     const QString appDir = m_flasherDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_flasherDir;
     const FlasherLaunch launch = flasherLaunch(m_g.Exe_Dir, appDir);
-    Start_Program(launch.program, launch.arguments, false, m_flasherWaitBoundMs, this);
+    Start_Program(launch.program, launch.arguments, false, m_flasherWaitBoundMs, this, &m_g.Lang_Table);
 }
 
 void TFBootTCP::reject()
