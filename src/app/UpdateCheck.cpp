@@ -73,7 +73,7 @@ void UpdateCheck::start()
 
 void UpdateCheck::readAnswer()
 {
-    if (!m_reply || m_overflow)
+    if (!m_reply || m_overflow || !m_reply->isOpen())
         return;
     const qint64 room = Version_Answer_Max_Bytes - m_answer.size();
     m_answer += m_reply->read(room + 1);

@@ -57,7 +57,7 @@ struct Workspace {
         QDir().mkpath(g.Language_Dir);
         for (const QString &name : languages)
             writeFile(QDir(g.Language_Dir).filePath(name + QStringLiteral(".lng")),
-                      "STR300 = " + name.toUtf8() + "\r\nSTR304 = Lingua: \xC2\xB6\r\n");
+                      "STR300 = " + name.toUtf8() + "\r\nSTR304 = Lingua: \xB6\r\n");
     }
     QString languageFile(const QString &name) const { return QDir(g.Language_Dir).filePath(name); }
 };
@@ -166,9 +166,10 @@ void TestSoftOptions::paging()
 void TestSoftOptions::flags()
 {
     Workspace ws({"Deutsch", "Italiano", "Klingon"});
+    // A flag on a background: the colour of the bottom-left pixel is see-through.
     QImage red(48, 48, QImage::Format_RGB32);
     red.fill(Qt::white);
-    red.fill(QColor(200, 0, 0));
+    QPainter(&red).fillRect(0, 0, 48, 40, QColor(200, 0, 0));
     QVERIFY(red.save(ws.languageFile(QStringLiteral("Italiano.bmp")), "BMP"));
     TFSoftOptions w(ws.g, ws.check);
 
@@ -182,7 +183,7 @@ void TestSoftOptions::flags()
 
     QImage grey(48, 48, QImage::Format_RGB32);
     grey.fill(QColor(90, 90, 90));
-    QPainter(&grey).fillRect(0, 0, 10, 10, Qt::blue);
+    QPainter(&grey).fillRect(0, 0, 10, 10, QColor(Qt::blue));
     QVERIFY(grey.save(ws.languageFile(QStringLiteral("DefaultFlag.bmp")), "BMP"));
     w.FormShow();
     for (const char *slot : {"I_L1", "I_L3"}) {
@@ -190,7 +191,9 @@ void TestSoftOptions::flags()
         QVERIFY(!flag->isHidden());
         QCOMPARE(flag->pixmap().toImage().pixelColor(2, 2), QColor(Qt::blue));
     }
-    QCOMPARE(child<QLabel>(w, QStringLiteral("I_L2"))->pixmap().toImage().pixelColor(2, 2), QColor(200, 0, 0));
+    const QImage shown = child<QLabel>(w, QStringLiteral("I_L2"))->pixmap().toImage();
+    QCOMPARE(shown.pixelColor(2, 2), QColor(200, 0, 0));
+    QCOMPARE(shown.pixelColor(2, 45).alpha(), 0);
 }
 
 void TestSoftOptions::chooseLanguage_data()
