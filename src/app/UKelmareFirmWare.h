@@ -50,6 +50,34 @@ public:
     // The version check behind the update timer and the options window's check button.
     UpdateCheck &updateCheck() { return *m_updateCheck; }
 
+    Globals &globals() { return m_g; }
+    Compiler &compiler() { return *m_compiler; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate(const QString &exeDir);
+    void layOut();
+    void createWindows();
+    void showConfigurationLabels();
+    // The windows of the steps; a step whose window this build lacks does nothing.
+    bool showNewProject();
+    bool showOpenConf(QString &name);
+    void openParGen();
+    void openBACnetAccess();
+    void openDMXDefVal();
+    void openBootTCP();
+    void changeLanguageOfWindows();
+    void showUpdateLink(bool newer);
+
+    Globals &m_g;
+    std::unique_ptr<Compiler> m_compiler;
+    bool m_settingsErrorShown = false;
+    UpdateCheck *m_updateCheck = nullptr;
+    bool m_updateFound = false;
+
     int Bank_Type = 0;
     QTimer *Timer_Update = nullptr;
 
@@ -81,34 +109,6 @@ public:
     TFBootTCP *FBootTCP = nullptr;
     TFBACnetAccess *FBACnetAccess = nullptr;
     TFDMXDefVal *FDMXDefVal = nullptr;
-
-    Globals &globals() { return m_g; }
-    Compiler &compiler() { return *m_compiler; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void FormCreate(const QString &exeDir);
-    void layOut();
-    void createWindows();
-    void showConfigurationLabels();
-    // The windows of the steps; a step whose window this build lacks does nothing.
-    bool showNewProject();
-    bool showOpenConf(QString &name);
-    void openParGen();
-    void openBACnetAccess();
-    void openDMXDefVal();
-    void openBootTCP();
-    void changeLanguageOfWindows();
-    void showUpdateLink(bool newer);
-
-    Globals &m_g;
-    std::unique_ptr<Compiler> m_compiler;
-    bool m_settingsErrorShown = false;
-    UpdateCheck *m_updateCheck = nullptr;
-    bool m_updateFound = false;
 };
 
 } // namespace rv318

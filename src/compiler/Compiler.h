@@ -48,18 +48,15 @@ public:
     std::array<BACnet_Access_Record, BACnet_Access_Max_Records> BACnet_Access_Table;
     std::array<uint8_t, 512> DMX_Default_Bytes{};
     int32_t Master_Type = 0;
-    std::vector<uint8_t> Bank1_Image;   // capacity Bank_Capacity; Bank1_Length bytes in use
+    std::vector<uint8_t> Bank1_Image;   // Bank1_Size bytes; Bank1_Length of them in use
     int Bank1_Length = 0;
-    std::vector<uint8_t> Bank2_Image;   // capacity Bank_Capacity; Bank2_Length bytes in use
+    std::vector<uint8_t> Bank2_Image;   // room for every record; Bank2_Length bytes in use
     int Bank2_Length = 0;
 
     // Compile_All, then the bank type (= Master_Type) in the result. Never throws: a project
     // file that exists but cannot be read or parsed stops the compile, both lengths become 0
     // and Write_Banks refuses until the next good compile.
     CompileResult Compile_Project(const ProjectFiles &files);
-    CompileResult Compile_Project(const CompilePaths &paths);
-    CompileResult Compile_Project(const QString &parGenPath, const QString &accessPath,
-                                  const QString &dmxPath);
     CompileResult Compile_All(const CompilePaths &paths);
 
     // Creates <confPath>/bin when missing and writes bank1.bin and bank2.bin atomically.

@@ -1,6 +1,7 @@
 // The shipped language files: English.lng is what the generator writes, every translation sets
 // every entry a window or message shows and keeps its placeholders and significant blanks, and
 // choosing a language turns every window to it without a restart.
+#include "Controls.h"
 #include "TestDialogs.h"
 #include "app/UKelmareFirmWare.h"
 #include "app/USoftOptions.h"
@@ -164,9 +165,9 @@ void TestLanguages::switchTurnsEveryWindow()
     de.Lang_Load(german.path(), name);
 
     // Main window.
-    QCOMPARE(w.Btn_New->text(), de.text(15));
-    QCOMPARE(w.L_Name_Conf->text(), de.text(9));
-    QCOMPARE(w.Btn_Opz->toolTip(), de.text(13));
+    QCOMPARE(control<QPushButton>(&w, "Btn_New")->text(), de.text(15));
+    QCOMPARE(control<QLabel>(&w, "L_Name_Conf")->text(), de.text(9));
+    QCOMPARE(control<QPushButton>(&w, "Btn_Opz")->toolTip(), de.text(13));
     // Every other window: caption, and what each shows beyond it.
     const QList<std::pair<const char *, int>> captions{
         {"TFNew_Project", 100}, {"TFOpenConf", 200}, {"TFSoftOptions", 300}, {"TFParGen", 400},
@@ -184,7 +185,7 @@ void TestLanguages::switchTurnsEveryWindow()
     QCOMPARE(options->findChild<QLabel *>(QStringLiteral("L_Sel_Lang"))->text(), de.text(304) + QStringLiteral("Deutsch"));
     // Messages read the table when they are shown.
     rec.clear();
-    w.Btn_Prm_Gen->click();
+    control<QPushButton>(&w, "Btn_Prm_Gen")->click();
     QCOMPARE(rec.errors, QStringList{de.text(18)});
     QCOMPARE(de.text(18), QStringLiteral("Fehler! Projekt ungültig"));
 }

@@ -1,5 +1,6 @@
 // The software options window: the language page, choosing a language, the connection page's
 // rules, the manual update check, OK and Cancel, and its place behind the main window's button.
+#include "Controls.h"
 #include "LocalHttpServer.h"
 #include "TestDialogs.h"
 #include "app/SettingsFile.h"
@@ -62,13 +63,7 @@ struct Workspace {
     QString languageFile(const QString &name) const { return QDir(g.Language_Dir).filePath(name); }
 };
 
-template <typename T> static T *child(QWidget &w, const QString &name)
-{
-    T *c = w.findChild<T *>(name);
-    if (!c)
-        qWarning("no child %s", qPrintable(name));
-    return c;
-}
+template <typename T> static T *child(QWidget &w, const QString &name) { return control<T>(&w, name); }
 
 static QStringList slotNames(TFSoftOptions &w)
 {
@@ -368,7 +363,8 @@ void TestSoftOptions::openedFromTheMainWindow()
     Globals g;
     TFKelmareFirmWare w(g, ws.path());
     w.show();
-    QVERIFY(!w.Timer_Update->isActive());
+    QTimer *timer = control<QTimer>(&w, "Timer_Update");
+    QVERIFY(!timer->isActive());
     QFile::remove(ws.filePath(QStringLiteral("Kelmar.xml")));
 
     bool opened = false;
@@ -380,7 +376,7 @@ void TestSoftOptions::openedFromTheMainWindow()
             dlg->findChild<QCheckBox *>(QString::fromLatin1(box))->setChecked(true);
         dlg->findChild<QPushButton *>(ok ? QStringLiteral("Btn_OK") : QStringLiteral("Btn_Cancel"))->click();
     });
-    w.Btn_Opz->click();
+    control<QPushButton>(&w, "Btn_Opz")->click();
     QVERIFY(opened);
     QVERIFY(rec.errors.isEmpty());
 
@@ -388,8 +384,8 @@ void TestSoftOptions::openedFromTheMainWindow()
     QCOMPARE(g.Enable_Update, ok);
     QCOMPARE(g.Opt_Enter_Next_Cell, ok);
     QCOMPARE(g.Opt_Auto_Size_Cols, ok);
-    QCOMPARE(w.Timer_Update->isActive(), ok);
-    QCOMPARE(w.Timer_Update->interval(), 60000);
+    QCOMPARE(timer->isActive(), ok);
+    QCOMPARE(timer->interval(), 60000);
     // OK saves the settings at once; Cancel writes nothing.
     QCOMPARE(QFileInfo::exists(ws.filePath(QStringLiteral("Kelmar.xml"))), ok);
     if (ok) {

@@ -1,5 +1,6 @@
 // The update check against a real HTTP server on 127.0.0.1: answers, failures, bounds, the
 // request as the server sees it, and the main window's timer around it.
+#include "Controls.h"
 #include "LocalHttpServer.h"
 #include "TestDialogs.h"
 #include "app/UKelmareFirmWare.h"
@@ -198,24 +199,26 @@ void TestUpdateCheck::timerChecksInTheBackground()
     TFKelmareFirmWare w(g, ws.path());
     w.updateCheck().setServer(server.url());
     w.updateCheck().setTimeoutMs(1000);
-    QVERIFY(w.Timer_Update->isActive());
-    QCOMPARE(w.Timer_Update->interval(), 60000);
+    QTimer *timer = control<QTimer>(&w, "Timer_Update");
+    QLabel *link = control<QLabel>(&w, "LL_Update");
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 60000);
 
     // A hanging server: the tick returns at once and the timer rests until the answer.
     QElapsedTimer clock;
     clock.start();
     w.Timer_UpdateTimer();
     QVERIFY(clock.elapsed() < 500);
-    QVERIFY(!w.Timer_Update->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(w.Timer_Update->isActive(), 10000);
-    QCOMPARE(w.Timer_Update->interval(), 7200000);
-    QVERIFY(w.LL_Update->isHidden());
+    QVERIFY(!timer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(timer->isActive(), 10000);
+    QCOMPARE(timer->interval(), 7200000);
+    QVERIFY(link->isHidden());
 
     server.mode = LocalHttpServer::Answer;
     server.body = "VER. 1.001";
     w.Timer_UpdateTimer();
-    QTRY_VERIFY(!w.LL_Update->isHidden());
-    QCOMPARE(w.LL_Update->text(), QStringLiteral("New Version Available. Click Here for more Details"));
+    QTRY_VERIFY(!link->isHidden());
+    QCOMPARE(link->text(), QStringLiteral("New Version Available. Click Here for more Details"));
     QList<QUrl> opened;
     w.openUrl = [&](const QUrl &u) { opened << u; };
     w.LL_UpdateLinkClick();
@@ -224,15 +227,15 @@ void TestUpdateCheck::timerChecksInTheBackground()
 
     server.body = "VER. 1.000";
     w.Timer_UpdateTimer();
-    QTRY_VERIFY(w.LL_Update->isHidden());
-    QVERIFY(w.Timer_Update->isActive());
+    QTRY_VERIFY(link->isHidden());
+    QVERIFY(timer->isActive());
 
     // Turned off while the server was asked: the answer does not re-arm the timer.
     server.mode = LocalHttpServer::Hang;
     w.Timer_UpdateTimer();
     g.Enable_Update = false;
     QTRY_VERIFY_WITH_TIMEOUT(!w.updateCheck().running(), 10000);
-    QVERIFY(!w.Timer_Update->isActive());
+    QVERIFY(!timer->isActive());
     QVERIFY(rec.errors.isEmpty());
 }
 
