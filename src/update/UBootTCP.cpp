@@ -6,6 +6,7 @@
 #include "update/StartProgram.h"
 #include "compiler/BankFiles.h"
 #include "common/Dialogs.h"
+#include "common/LangAdded.h"
 #include "common/TextRules.h"
 #include "common/WindowLook.h"
 
@@ -223,7 +224,7 @@ void TFBootTCP::showPingOutcome(PingRun::Outcome outcome, const EchoResult &fail
     m_pinging = false;
     Btn_Ping->setEnabled(true);
     if (failure.status == EchoResult::NoPermission)
-        dialogs().error(this, pingPermissionHint());
+        dialogs().error(this, m_g.lang(Msg_Ping_Permission));
 }
 
 void TFBootTCP::LbButton2Click()
@@ -280,7 +281,7 @@ void TFBootTCP::LbButton4Click()
     }
     const QString appDir = m_flasherDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_flasherDir;
     const FlasherLaunch launch = flasherLaunch(m_g.Exe_Dir, appDir);
-    Start_Program(launch.program, launch.arguments, ProgramWindow::Normal, m_flasherWaitBoundMs, this);
+    Start_Program(launch.program, launch.arguments, ProgramWindow::Normal, m_flasherWaitBoundMs, this, &m_g.Lang_Table);
 }
 
 void TFBootTCP::reject()
