@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -82,7 +83,15 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes
         r.reason = file.errorString();
         return r;
     }
-    bytes = file.read(maxBytes + 1);
+    // One byte more than the file's size tells a file that grew past the bound after the check;
+    // the buffer is sized by the file, not by the bound.
+    bytes = file.read(std::min(file.size(), maxBytes) + 1);
+    while (bytes.size() <= maxBytes && !file.atEnd() && file.error() == QFileDevice::NoError) {
+        const QByteArray more = file.read(maxBytes + 1 - bytes.size());
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (file.error() != QFileDevice::NoError) {
         r.status = ReadStatus::Unreadable;
         r.reason = file.errorString();
