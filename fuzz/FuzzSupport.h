@@ -16,12 +16,16 @@
 
 namespace rv318::fuzz {
 
-// The scratch folder of this process, created on first use and removed at exit.
+// The scratch folder of this process, created on first use and removed at a normal exit. It lies
+// in RV318_FUZZ_SCRATCH when set (fuzz/run.sh sets it and removes what a crash leaves), else in
+// /dev/shm, else in TMPDIR.
 inline const std::string &scratchDir()
 {
     static const std::string dir = [] {
-        const char *base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
-        std::string pattern = std::string(base ? base : "/tmp") + "/rv318-fuzz-XXXXXX";
+        const char *base = std::getenv("RV318_FUZZ_SCRATCH");
+        if (!base || !*base)
+            base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/rv318-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             std::perror("rv318 fuzz: cannot create a scratch folder");
             std::abort();

@@ -16,6 +16,13 @@ timeout=${RV318_FUZZ_TIMEOUT:-10}
 limits=(-timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=2048)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The targets' scratch folders, in memory when the machine has /dev/shm; gone at the end even
+# when a target crashed.
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+export RV318_FUZZ_SCRATCH
+RV318_FUZZ_SCRATCH=$(mktemp -d "$shm/rv318-fuzz-run.XXXXXX")
+trap 'rm -rf "$RV318_FUZZ_SCRATCH"' EXIT
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
