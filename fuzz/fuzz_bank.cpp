@@ -1,8 +1,10 @@
 // Bank images as `rv318 inspect` reads them: the input decoded as bank 1 and as bank 2, and, cut
-// where bank 1 ends, as a pair whose record counts are compared. Every report is rendered.
+// where bank 1 ends, as a pair whose record counts are compared, from bytes and from the two
+// files. Every report is rendered.
 
 #include "FuzzSupport.h"
 
+#include "compiler/BankFiles.h"
 #include "compiler/BankInspect.h"
 
 #include <QJsonDocument>
@@ -31,5 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Bank1Decoded b1 = decodeBank1(all.left(cut));
     const Bank2Decoded b2 = decodeBank2(all.mid(cut));
     render(b1, b2);
+
+    const QString problem = bankPairProblem(fuzz::writeScratch("bank1.bin", all.left(cut)),
+                                            fuzz::writeScratch("bank2.bin", all.mid(cut)));
+    const QString mismatch = bankCountMismatch(b1, b2);
+    RV318_FUZZ_CHECK(problem == mismatch, "the pair read from files: \"%s\", from bytes: \"%s\"",
+                     qPrintable(problem), qPrintable(mismatch));
     return 0;
 }
