@@ -4,6 +4,7 @@
 #include "UAbout.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
+#include "bacnet/UBACnetAccess.h"
 #include "comm/UParGen.h"
 #include "dmx/UDMXDefVal.h"
 #include "update/UBootTCP.h"
@@ -246,7 +247,7 @@ void TFKelmareFirmWare::Btn_Click(QPushButton *button)
     if (button == Btn_Prm_Gen) {
         openParGen();
     } else if (button == Btn_Set_BACnet_Access) {
-        // The BACnet access window comes with its own step of the work; nothing opens yet.
+        openBACnetAccess();
     } else if (button == Btn_DMX_Default) {
         openDMXDefVal();
     } else if (button == Btn_CreateBin) {
@@ -328,6 +329,7 @@ void TFKelmareFirmWare::createWindows()
     FAbout = new TFAbout([this](const QUrl &url) { openUrl(url); }, this);
     FParGen = new TFParGen(m_g, this);
     FBootTCP = new TFBootTCP(m_g, this);
+    FBACnetAccess = new TFBACnetAccess(m_g, this);
     FDMXDefVal = new TFDMXDefVal(m_g, this);
 }
 
@@ -343,6 +345,8 @@ bool TFKelmareFirmWare::showOpenConf(QString &name)
 
 void TFKelmareFirmWare::openParGen() { FParGen->exec(); }
 
+void TFKelmareFirmWare::openBACnetAccess() { FBACnetAccess->exec(); }
+
 void TFKelmareFirmWare::openDMXDefVal() { FDMXDefVal->exec(); }
 
 void TFKelmareFirmWare::openBootTCP() { FBootTCP->exec(); }
@@ -353,6 +357,7 @@ void TFKelmareFirmWare::changeLanguageOfWindows()
     FOpenConf->Set_Lang();
     FBootTCP->Set_Lang();
     FParGen->Set_Lang();
+    FBACnetAccess->Set_Lang();
     FDMXDefVal->Set_Lang();
 }
 

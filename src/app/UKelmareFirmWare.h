@@ -1,7 +1,7 @@
 #pragma once
 // The main window: start-up, the five steps, settings on close.
 
-#include "Globals.h"
+#include "common/Globals.h"
 
 #include <QWidget>
 #include <functional>
@@ -19,6 +19,7 @@ class TFAbout;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
+class TFBACnetAccess;
 class TFDMXDefVal;
 class TFBootTCP;
 
@@ -75,6 +76,7 @@ public:
     TFOpenConf *FOpenConf = nullptr;
     TFParGen *FParGen = nullptr;
     TFBootTCP *FBootTCP = nullptr;
+    TFBACnetAccess *FBACnetAccess = nullptr;
     TFDMXDefVal *FDMXDefVal = nullptr;
 
     Globals &globals() { return m_g; }
@@ -93,6 +95,7 @@ private:
     bool showNewProject();
     bool showOpenConf(QString &name);
     void openParGen();
+    void openBACnetAccess();
     void openDMXDefVal();
     void openBootTCP();
     void changeLanguageOfWindows();

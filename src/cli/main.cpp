@@ -1,6 +1,7 @@
-// rv318: the configurator's file work without a display (compile and inspect bank files).
+// rv318: the configurator's file work without a display (compile, inspect and check).
 
 #include "Commands.h"
+#include "common/Version.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -48,6 +49,14 @@ const char kUsage[] =
     "      (its bin folder is read) or the bin folder itself.\n"
     "      Exit status: 0 the images are sound; 1 a file is missing, has the wrong\n"
     "      size or a checksum that does not match.\n"
+    "  check CONFIG_DIR [--json]\n"
+    "      Runs the checks the windows run before they save: the communication\n"
+    "      settings, the BACnet read and write tables, the DMX default values.\n"
+    "      Prints each failure with its file, table, row and the window's message;\n"
+    "      rows the access window could not keep (after a row without a key, or\n"
+    "      beyond row 512) are failures too.\n"
+    "      Exit status: 0 every check passed; 4 a check failed; 2 a project file\n"
+    "      is not well-formed; 1 any other failure.\n"
     "\n"
     "Options:\n"
     "  --json          print the result as one JSON object\n"
@@ -60,7 +69,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rv318"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(RV318_VERSION));
+    QCoreApplication::setApplicationVersion(rv318::Software_Version);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -72,7 +81,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (args.contains(u"--version"_qs) || args.contains(u"-v"_qs)) {
-        out << "rv318 " << RV318_VERSION << '\n';
+        out << "rv318 " << rv318::Software_Version << '\n';
         return 0;
     }
     if (args.isEmpty()) {
@@ -84,6 +93,8 @@ int main(int argc, char *argv[])
         return rv318::cli::runCompile(args, io);
     if (command == u"inspect"_qs)
         return rv318::cli::runInspect(args, io);
+    if (command == u"check"_qs)
+        return rv318::cli::runCheck(args, io);
     err << "rv318: unknown command \"" << command << "\" (see rv318 --help)\n";
     return 1;
 }

@@ -1,8 +1,8 @@
 #include "UBootTCP.h"
 
 #include "IpText.h"
-#include "app/Globals.h"
-#include "app/StartProgram.h"
+#include "common/Globals.h"
+#include "update/StartProgram.h"
 #include "compiler/BankFiles.h"
 #include "common/Dialogs.h"
 #include "common/TextRules.h"
@@ -315,7 +315,7 @@ void TFBootTCP::LbButton4Click()
     }
     const QString appDir = m_flasherDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_flasherDir;
     const FlasherLaunch launch = flasherLaunch(m_g.Exe_Dir, appDir);
-    Start_Program(launch.program, launch.arguments, false, m_flasherWaitBoundMs, this);
+    Start_Program(launch.program, launch.arguments, ProgramWindow::Normal, m_flasherWaitBoundMs, this);
 }
 
 void TFBootTCP::reject()

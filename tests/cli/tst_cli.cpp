@@ -88,6 +88,7 @@ private slots:
         const Run h = rv318({"--help"});
         QCOMPARE(h.status, 0);
         QVERIFY(h.out.contains("compile CONFIG_DIR") && h.out.contains("inspect FILE_OR_CONFIG_DIR"));
+        QVERIFY(h.out.contains("check CONFIG_DIR"));
         QCOMPARE(rv318({}).status, 1);
         QCOMPARE(rv318({"frobnicate"}).status, 1);
     }
@@ -306,6 +307,103 @@ private slots:
         const Run big = rv318({"inspect", dir + "/bin/bank2.bin"});
         QCOMPARE(big.status, 1);
         QVERIFY2(big.err.contains("too large"), qPrintable(big.err));
+    }
+
+    // rv318 check: the windows' checks on a folder's files, each failure named.
+    void checkStatus_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("lines"); // each is a line of the report (stdout, or stderr for 1 and 2)
+
+        QTest::newRow("example passes") << "" << 0 << QStringList{"all checks passed"};
+        QTest::newRow("MS/TP, DMX in passes") << "mstp-in" << 0 << QStringList{"all checks passed"};
+        QTest::newRow("a fault in every file") << "check-faults" << 4
+            << QStringList{"ParGen.xml: Communication, BACnet_Master_IP1: Error BACnet!! IP Address 1 must be between 0 and 255",
+                           "BACnet_Master_Access.xml: BACnet Read, row 2, Instance: Error in Read, row 2!! Instance must be between 0 and 4294967295",
+                           "BACnet_Master_Access.xml: BACnet Read, row 3: the row has no key (IP_Address_Slave_ID); 1 row in use after it: not checked, and dropped when the access window saves",
+                           "BACnet_Master_Access.xml: BACnet Write, row 1, Data_Type: Error in Write, row 1!! Data Type is not correct. Aspected Data Type is Unsigned Int",
+                           "DMX_Default_Values.xml: DMX Default Values, row 3, Default_Value: Error row 3!! Default Value must be between 0 and 255",
+                           "5 checks failed"};
+        QTest::newRow("ParGen.xml not well-formed") << "malformed-pargen" << 2
+            << QStringList{"ParGen.xml: not well-formed XML at line 3"};
+        QTest::newRow("access file not well-formed") << "malformed-access" << 2
+            << QStringList{"BACnet_Master_Access.xml: not well-formed XML at line 3, column 1"};
+        QTest::newRow("DMX file not well-formed") << "malformed-dmx" << 2
+            << QStringList{"DMX_Default_Values.xml: not well-formed XML at line 1"};
+    }
+    void checkStatus()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, status);
+        QFETCH(QStringList, lines);
+        const QString dir = configuration(QStringLiteral("check-") + QTest::currentDataTag(), fixture);
+        QVERIFY(!dir.isEmpty());
+        const QByteArray before = readAll(dir + "/BACnet_Master_Access.xml");
+
+        const Run r = rv318({"check", dir});
+        QVERIFY2(r.status == status, qPrintable(r.out + r.err));
+        const QString report = status == 0 || status == 4 ? r.out : r.err;
+        for (const QString &line : lines)
+            QVERIFY2(report.contains(line), qPrintable(report));
+        if (status == 4)
+            QCOMPARE(r.out.count('\n'), lines.size());
+        // A check writes nothing.
+        QCOMPARE(readAll(dir + "/BACnet_Master_Access.xml"), before);
+        QVERIFY(!QFile::exists(dir + "/bin/bank1.bin"));
+
+        const Run j = rv318({"check", dir, "--json"});
+        QCOMPARE(j.status, status);
+        const QJsonObject o = jsonOf(j);
+        QCOMPARE(o["command"].toString(), QStringLiteral("check"));
+        QCOMPARE(o["status"].toInt(), status);
+        QCOMPARE(o["failures"].toArray().size(), status == 4 ? lines.size() - 1 : 0);
+        if (status == 2)
+            QVERIFY(o["error"].toString().contains(lines.first()));
+    }
+
+    void checkJsonNamesEachFailure()
+    {
+        const QString dir = configuration("check-json", "check-faults");
+        const QJsonArray failures = jsonOf(rv318({"check", dir, "--json"}))["failures"].toArray();
+        QCOMPARE(failures.size(), 5);
+        const QJsonObject write = failures.at(3).toObject();
+        QCOMPARE(write["file"].toString(), QStringLiteral("BACnet_Master_Access.xml"));
+        QCOMPARE(write["table"].toString(), QStringLiteral("BACnet Write"));
+        QCOMPARE(write["row"].toInt(), 1);
+        QCOMPARE(write["column"].toString(), QStringLiteral("Data_Type"));
+        QCOMPARE(write["langIndex"].toInt(), 658);
+        QCOMPARE(failures.at(0).toObject()["langIndex"].toInt(), 425);
+        QVERIFY(!failures.at(2).toObject().contains("langIndex")); // the gap is the tool's own finding
+        QCOMPARE(failures.at(4).toObject()["row"].toInt(), 3);
+    }
+
+    void checkOtherStatuses()
+    {
+        QCOMPARE(rv318({"check"}).status, 1);
+        QCOMPARE(rv318({"check", tmp.filePath("no-such-configuration")}).status, 1);
+        QCOMPARE(rv318({"check", demo, "--frobnicate"}).status, 1);
+
+        // A project file that cannot be read is no XML fault.
+        const QString unreadable = configuration("check-unreadable");
+        QVERIFY(QFile::remove(unreadable + "/DMX_Default_Values.xml") && QDir().mkpath(unreadable + "/DMX_Default_Values.xml/x"));
+        const Run u = rv318({"check", unreadable});
+        QCOMPARE(u.status, 1);
+        QVERIFY2(u.err.contains("DMX_Default_Values.xml"), qPrintable(u.err));
+
+        // More rows than the table holds: the rest is named, not checked in silence.
+        const QString dir = configuration("check-long");
+        QString rows;
+        for (int i = 0; i < 515; ++i)
+            rows += QStringLiteral("<row IP_Address_Slave_ID=\"10.0.0.2\" Object_Type=\"Analog Value\" Instance=\"%1\" "
+                                   "PollTime=\"1\" MaxError=\"0\"/>").arg(i);
+        QFile access(dir + "/BACnet_Master_Access.xml");
+        QVERIFY(access.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        access.write(("<BACnet_Master_Access><BACnet_Read>" + rows + "</BACnet_Read></BACnet_Master_Access>").toUtf8());
+        access.close();
+        const Run r = rv318({"check", dir});
+        QCOMPARE(r.status, 4);
+        QVERIFY2(r.out.contains("BACnet_Master_Access.xml: BACnet Read, row 513: rows beyond row 512: 3,"), qPrintable(r.out));
     }
 
     void headlessDemo()

@@ -1,0 +1,448 @@
+#include "UBACnetAccess.h"
+
+#include "common/Globals.h"
+#include "bacnet/AccessChecks.h"
+#include "comm/ParGenFile.h"
+#include "common/Dialogs.h"
+#include "common/GridDelegates.h"
+#include "common/TextGridModel.h"
+#include "common/WindowLook.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace rv318 {
+
+namespace {
+
+constexpr int WideClientWidth = 1305;
+constexpr int NarrowClientWidth = 1000;
+constexpr int WideScreenAbove = 1270;
+constexpr int ClientHeight = 640;
+constexpr int TitleHeight = 69;
+constexpr int ButtonPanelHeight = 40;
+constexpr int RowHeight = 20;
+constexpr int ButtonWidth = 110;
+// A DMX universe: the Position list never offers more channels than the device has.
+constexpr int MaxChannels = 512;
+
+// Column widths by real column; the last (Mnemonic) also takes what is left of the width.
+constexpr int ReadWidths[ReadCol::Count] = {
+    40,  // N
+    52,  // Enable
+    115, // IP Address / Slave ID
+    160, // Object Type
+    85,  // Instance
+    150, // Property (hidden)
+    50,  // NByte (hidden)
+    58,  // En Dest
+    58,  // D Net
+    52,  // D Len
+    150, // D Add
+    72,  // Poll Time
+    62,  // Max Err
+    72,  // Position
+    60,  // Start Bit (hidden)
+    50,  // Swap (hidden)
+    120, // Convertion (hidden)
+    80,  // Float To Int (hidden)
+    80,  // Molt. Factor (hidden)
+    200, // Mnemonic
+};
+constexpr int WriteWidths[WriteCol::Count] = {
+    40,  // N
+    52,  // Enable
+    105, // IP Address / Slave ID
+    145, // Object Type
+    95,  // Data Type
+    80,  // Instance
+    150, // Property (hidden)
+    56,  // Priority
+    50,  // NByte (hidden)
+    58,  // En Dest
+    52,  // D Net
+    50,  // D Len
+    110, // D Add
+    58,  // Change
+    50,  // Timer
+    68,  // Poll Time
+    58,  // Max Err
+    68,  // Position
+    60,  // Start Bit (hidden)
+    50,  // Swap (hidden)
+    120, // Convertion (hidden)
+    80,  // Int To Float (hidden)
+    80,  // Molt. Factor (hidden)
+    100, // Mnemonic
+};
+
+int positionColumn(AccessSection s)
+{
+    return s == AccessSection::Read ? int(ReadCol::Position) : int(WriteCol::Position);
+}
+
+QString sectionCaption(const Globals &g, AccessSection s)
+{
+    return g.lang(s == AccessSection::Read ? 606 : 607);
+}
+
+QPushButton *makePanelButton(QWidget *panel, const char *name)
+{
+    QPushButton *b = makeFlatButton(panel, QRect(0, 6, ButtonWidth, 28));
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TFBACnetAccess::TFBACnetAccess(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("TFBACnetAccess"));
+    FormCreate();
+}
+
+TFBACnetAccess::~TFBACnetAccess() = default;
+
+int TFBACnetAccess::clientWidthFor(int screenWidth)
+{
+    return screenWidth > WideScreenAbove ? WideClientWidth : NarrowClientWidth;
+}
+
+void TFBACnetAccess::FormCreate()
+{
+    applyWindowLook(this);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int width = clientWidthFor(screen ? screen->geometry().width() : 0);
+
+    const TitlePanel t = makeTitlePanel(this, width, TitleHeight);
+    P_Title = t.P_Title;
+    L_SW_Code = t.L_SW_Code;
+    L_SW_Desc = t.L_SW_Desc;
+    setLabelText(L_SW_Code, Product_Code);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    buildSheet(m_read, "TS_BACnet_Read", "ACG1");
+    buildSheet(m_write, "TS_BACnet_Write", "ACG2");
+
+    const ButtonPanel buttons = makeButtonPanel(this, 16, 134);
+    P_Button = buttons.P_Button;
+    Btn_OK = buttons.Btn_OK;
+    Btn_Cancel = buttons.Btn_Cancel;
+    Btn_InsRow = makePanelButton(P_Button, "Btn_InsRow");
+    Btn_DelRow = makePanelButton(P_Button, "Btn_DelRow");
+    Btn_Import_CSV = makePanelButton(P_Button, "Btn_Import_CSV");
+    // The EDE import comes with its own window; until then the button is there but idle.
+    Btn_Import_CSV->setEnabled(false);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFBACnetAccess::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBACnetAccess::Btn_CancelClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DelRowClick);
+
+    resize(width, ClientHeight);
+    setMinimumSize(640, 360);
+    layoutControls(width, ClientHeight);
+
+    // Texts; the Position columns are headed "Channels" until the language changes.
+    Set_Lang();
+    m_positionAsChannels = true;
+    applyHeaders();
+    applyHiddenColumns();
+}
+
+void TFBACnetAccess::buildSheet(Sheet &sheet, const char *pageName, const char *gridName)
+{
+    const AccessSection s = sheet.section;
+    TextGrid &grid = m_tables.grid(s);
+
+    sheet.page = new QWidget;
+    sheet.page->setObjectName(QString::fromLatin1(pageName));
+    auto *layout = new QVBoxLayout(sheet.page);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    auto *view = new QTableView(sheet.page);
+    view->setObjectName(QString::fromLatin1(gridName));
+    sheet.view = view;
+    sheet.model = new TextGridModel(grid, this);
+    view->setModel(sheet.model);
+    layout->addWidget(view);
+
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(RowHeight);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setMinimumSectionSize(24);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    view->setWordWrap(false);
+    view->setCornerButtonEnabled(false);
+
+    auto *checks = new CheckBoxDelegate(view);
+    const int *widths = s == AccessSection::Read ? ReadWidths : WriteWidths;
+    for (int c = 0; c < grid.realColumnCount(); ++c) {
+        view->setColumnWidth(c, widths[c]);
+        switch (grid.editor(c)) {
+        case CellEditor::CheckBox:
+            view->setItemDelegateForColumn(c, checks);
+            break;
+        case CellEditor::FreeCombo:
+            view->setItemDelegateForColumn(c, new ComboDelegate(ComboDelegate::FreeText, accessPickList(s, c, 0), view));
+            break;
+        case CellEditor::PickList: {
+            auto *d = new ComboDelegate(ComboDelegate::PickList, accessPickList(s, c, 0), view);
+            view->setItemDelegateForColumn(c, d);
+            if (c == positionColumn(s))
+                sheet.position = d;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    PageControl1->addTab(sheet.page, QString());
+}
+
+void TFBACnetAccess::Set_Lang()
+{
+    setWindowTitle(m_g.lang(600));
+    setLabelText(L_SW_Desc, m_g.lang(601));
+    Btn_OK->setText(m_g.lang(602));
+    Btn_Cancel->setText(m_g.lang(603));
+    Btn_DelRow->setText(m_g.lang(604));
+    Btn_InsRow->setText(m_g.lang(605));
+    Btn_Import_CSV->setText(m_g.lang(659));
+    PageControl1->setTabText(PageControl1->indexOf(m_read.page), m_g.lang(606));
+    PageControl1->setTabText(PageControl1->indexOf(m_write.page), m_g.lang(607));
+    m_positionAsChannels = false;
+    applyHeaders();
+}
+
+void TFBACnetAccess::applyHeaders()
+{
+    for (Sheet *sheet : {&m_read, &m_write}) {
+        QStringList headers;
+        const int columns = m_tables.grid(sheet->section).realColumnCount();
+        for (int c = 0; c < columns; ++c)
+            headers << accessHeaderText(m_g.Lang_Table, sheet->section, c, m_masterType, m_positionAsChannels);
+        sheet->model->setHeaders(headers);
+    }
+}
+
+void TFBACnetAccess::applyHiddenColumns()
+{
+    for (Sheet *sheet : {&m_read, &m_write}) {
+        const TextGrid &grid = m_tables.grid(sheet->section);
+        for (int c = 0; c < grid.realColumnCount(); ++c)
+            sheet->view->setColumnHidden(c, grid.isHidden(c));
+    }
+}
+
+void TFBACnetAccess::resizeEvent(QResizeEvent *event)
+{
+    layoutControls(event->size().width(), event->size().height());
+    QDialog::resizeEvent(event);
+}
+
+void TFBACnetAccess::layoutControls(int w, int h)
+{
+    P_Title->setGeometry(0, 0, w, TitleHeight);
+    PageControl1->setGeometry(4, TitleHeight, qMax(0, w - 8), qMax(0, h - TitleHeight - ButtonPanelHeight));
+    P_Button->setGeometry(0, h - ButtonPanelHeight, w, ButtonPanelHeight);
+    // OK and Cancel on the left (the panel maker placed them); the row buttons beside them; the
+    // import on the right.
+    Btn_InsRow->move(290, 6);
+    Btn_DelRow->move(290 + ButtonWidth + 8, 6);
+    Btn_Import_CSV->move(qMax(290 + 2 * (ButtonWidth + 8), w - 16 - ButtonWidth), 6);
+}
+
+bool TFBACnetAccess::FormShow()
+{
+    m_loaded = false;
+
+    // 1. Every row reset: its number, Enable "Y", the rest empty.
+    m_tables.reset();
+    m_read.model->gridChanged();
+    m_write.model->gridChanged();
+
+    // 2. The read table first.
+    PageControl1->setCurrentWidget(m_read.page);
+
+    // 3. The master type; a damaged ParGen.xml keeps the window closed, as in the other windows.
+    const ParGenRead parGen = readParGen(m_g.files.ParGen_Path);
+    if (parGen.load.status != XmlLoad::Ok && parGen.load.status != XmlLoad::Missing) {
+        dialogs().error(this, damagedFileMessage(m_g.files.ParGen_Path, parGen.load));
+        return false;
+    }
+    if (parGen.has(QStringLiteral("BACnet_Master_Type"))) {
+        m_masterType = parGen.values.BACnet_Master_Type;
+    } else {
+        dialogs().error(this, m_g.lang(657));
+        m_masterType = 0;
+    }
+
+    // 4. The slave address column by master type.
+    m_tables.setMasterType(m_masterType);
+    applyHiddenColumns();
+    applyHeaders();
+
+    // 5. Direction and channel count; the Position lists offer 0 .. count - 1.
+    m_dmxDirection = parGen.values.DMX_DMX;
+    m_channelCount = parGen.values.dmxChannelCount();
+    const int offered = qMin(m_channelCount, MaxChannels);
+    for (Sheet *sheet : {&m_read, &m_write})
+        sheet->position->setItems(accessPickList(sheet->section, positionColumn(sheet->section), offered));
+
+    // 6. One table: read for DMX out (1), write for anything else.
+    const bool out = m_dmxDirection == 1;
+    PageControl1->setTabVisible(PageControl1->indexOf(m_read.page), out);
+    PageControl1->setTabVisible(PageControl1->indexOf(m_write.page), !out);
+    PageControl1->setCurrentWidget(out ? m_read.page : m_write.page);
+
+    // 7. The tables from the file.
+    const QString &path = m_g.files.BACnet_Master_Access_Path;
+    const AccessTablesLoad loaded = loadAccessTables(path, m_tables);
+    m_read.model->gridChanged();
+    m_write.model->gridChanged();
+    if (loaded.load.status != XmlLoad::Ok && loaded.load.status != XmlLoad::Missing) {
+        dialogs().error(this, damagedFileMessage(path, loaded.load));
+        return false;
+    }
+    for (const AccessSection s : {AccessSection::Read, AccessSection::Write}) {
+        const int notLoaded = loaded.fill.notLoaded(s);
+        if (notLoaded > 0)
+            dialogs().information(
+                this, QStringLiteral("%1 holds more than %2 rows in its %3 table: the last %4 %5 not loaded "
+                                     "and will not be saved.")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(Access_Data_Rows)
+                          .arg(sectionCaption(m_g, s))
+                          .arg(notLoaded)
+                          .arg(notLoaded == 1 ? QStringLiteral("row was") : QStringLiteral("rows were")));
+    }
+
+    for (Sheet *sheet : {&m_read, &m_write}) {
+        sheet->view->setCurrentIndex(sheet->model->indexOf(1, 1));
+        sheet->view->scrollToTop();
+    }
+    m_loaded = true;
+    return true;
+}
+
+int TFBACnetAccess::exec()
+{
+    if (!FormShow())
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+TFBACnetAccess::Sheet &TFBACnetAccess::visibleSheet()
+{
+    return PageControl1->currentWidget() == m_write.page ? m_write : m_read;
+}
+
+int TFBACnetAccess::currentRow()
+{
+    const QModelIndex current = visibleSheet().view->currentIndex();
+    return current.isValid() ? TextGridModel::gridRow(current) : 1;
+}
+
+void TFBACnetAccess::selectCell(AccessSection s, int row, int col)
+{
+    Sheet &sheet = sheetOf(s);
+    const int tab = PageControl1->indexOf(sheet.page);
+    if (PageControl1->isTabVisible(tab))
+        PageControl1->setCurrentIndex(tab);
+    const QModelIndex index = sheet.model->indexOf(row, col);
+    sheet.view->setCurrentIndex(index);
+    sheet.view->scrollTo(index);
+}
+
+void TFBACnetAccess::Btn_InsRowClick()
+{
+    Sheet &sheet = visibleSheet();
+    insertAccessRow(m_tables.grid(sheet.section), currentRow());
+    sheet.model->gridChanged();
+}
+
+void TFBACnetAccess::Btn_DelRowClick()
+{
+    Sheet &sheet = visibleSheet();
+    const int row = currentRow();
+    if (!dialogs().question(this, m_g.lang(636) + QString::number(row)))
+        return;
+    deleteAccessRow(m_tables.grid(sheet.section), row);
+    sheet.model->gridChanged();
+}
+
+bool TFBACnetAccess::closeGap(AccessSection s)
+{
+    TextGrid &grid = m_tables.grid(s);
+    const AccessGap gap = findAccessGap(grid, m_masterType);
+    if (!gap.any())
+        return true;
+    const int keyColumn = accessKeyColumn(m_masterType);
+    const QString key = accessHeaderText(m_g.Lang_Table, s, keyColumn, m_masterType, false);
+    const QString dropped = gap.rowsDropped == 1
+                                ? QStringLiteral("the row in use after it")
+                                : QStringLiteral("the %1 rows in use after it").arg(gap.rowsDropped);
+    const QString text =
+        QStringLiteral("%1: row %2 has no %3, so %4 would not be saved.\n\n"
+                       "Yes: close the gap by moving those rows up (rows without %3 are removed).\n"
+                       "No: go back to the table.")
+            .arg(sectionCaption(m_g, s))
+            .arg(gap.firstEmptyRow)
+            .arg(key, dropped);
+    if (!dialogs().question(this, text)) {
+        selectCell(s, gap.firstEmptyRow, keyColumn);
+        return false;
+    }
+    closeAccessGap(grid, m_masterType);
+    sheetOf(s).model->gridChanged();
+    return true;
+}
+
+bool TFBACnetAccess::Controllo_dati()
+{
+    const AccessCheck check = rv318::Controllo_dati(m_tables, m_masterType);
+    if (check.ok())
+        return true;
+    selectCell(check.section, check.row, check.column);
+    dialogs().error(this, check.message(m_g.Lang_Table));
+    return false;
+}
+
+void TFBACnetAccess::Btn_OKClick()
+{
+    // Nothing is ever written over a file that could not be loaded.
+    if (!m_loaded)
+        return;
+    for (const AccessSection s : {AccessSection::Read, AccessSection::Write})
+        if (!closeGap(s))
+            return;
+    if (!Controllo_dati())
+        return;
+    const QString &path = m_g.files.BACnet_Master_Access_Path;
+    QString error;
+    if (!saveAccessTables(path, m_tables, m_masterType, &error)) {
+        dialogs().error(this, QStringLiteral("The BACnet access tables could not be written to %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    accept();
+}
+
+void TFBACnetAccess::Btn_CancelClick() { reject(); }
+
+} // namespace rv318
