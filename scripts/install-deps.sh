@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
+# Installs the Debian packages the build, the tests, the benchmarks and the fuzz targets need.
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
 
@@ -9,6 +9,7 @@ packages=(
   libpugixml-dev
   libbenchmark-dev
   fonts-dejavu-core
+  clang libclang-rt-14-dev   # the sanitizer build and the fuzz targets (libFuzzer)
 )
 if [ "${RV318_WITH_XVFB:-0}" = 1 ]; then
   packages+=(xvfb xauth)
