@@ -22,19 +22,6 @@ int NewConfiguration::messageEntry() const
     return 105;
 }
 
-bool isSingleFolderName(const QString &name)
-{
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    if (name.contains(u'/'))
-        return false;
-#ifdef Q_OS_WIN
-    if (name.contains(u'\\') || name.contains(u':'))
-        return false;
-#endif
-    return true;
-}
-
 NewConfiguration createConfiguration(const QString &projectsDir, const QString &name)
 {
     NewConfiguration r;

@@ -19,10 +19,6 @@ struct NewConfiguration {
     int messageEntry() const;
 };
 
-// True when `name` names one folder directly below PROJECTS: no path separator ("/", and "\"
-// on Windows, where ":" would also name a drive) and not "." or "..".
-bool isSingleFolderName(const QString &name);
-
 // Creates `projectsDir`/`name` (one level) and its bin folder. The name is taken as typed.
 NewConfiguration createConfiguration(const QString &projectsDir, const QString &name);
 

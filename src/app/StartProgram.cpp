@@ -99,13 +99,13 @@ private:
 
 } // namespace
 
-bool Start_Program(const QString &NomeSW, const QString &Parameter, bool tipo, int waitBoundMs, QWidget *parent)
+bool Start_Program(const QString &NomeSW, const QStringList &Parameter, bool tipo, int waitBoundMs, QWidget *parent)
 {
     if (NomeSW.isEmpty())
         return false;
     QProcess process;
     process.setProgram(NomeSW);
-    process.setArguments(QProcess::splitCommand(Parameter));
+    process.setArguments(Parameter);
     const QFileInfo program(NomeSW);
     if (program.isAbsolute())
         process.setWorkingDirectory(program.absolutePath());

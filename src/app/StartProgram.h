@@ -2,17 +2,19 @@
 // Starting an external program (the flasher) and waiting for it without freezing the windows.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 namespace rv318 {
 
-// Starts `NomeSW` with the command line `Parameter`, in a normal window (`tipo` false) or hidden
+// Starts `NomeSW` with the arguments `Parameter` (each passed as it is, never through a shell or a
+// command line that splits them), in a normal window (`tipo` false) or hidden
 // (`tipo` true), detached so that it outlives the wait and the configurator. Then waits until it
 // ends or `waitBoundMs` have passed, keeping the windows painted while a modal "please wait" box
 // holds off user input. A program that cannot be started returns at once, silently.
 // Returns true when the program was started.
-bool Start_Program(const QString &NomeSW, const QString &Parameter, bool tipo, int waitBoundMs = 150000,
+bool Start_Program(const QString &NomeSW, const QStringList &Parameter, bool tipo, int waitBoundMs = 150000,
                    QWidget *parent = nullptr);
 
 } // namespace rv318

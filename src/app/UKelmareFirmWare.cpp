@@ -84,7 +84,8 @@ void TFKelmareFirmWare::FormCreate(const QString &exeDir)
 
     // 10. Active configuration.
     const QString confPath = joinPath(m_g.Projects_Dir, m_g.Conf_Name);
-    if (!m_g.Conf_Name.isEmpty() && QFileInfo(confPath).isDir()) {
+    // A name read from the settings file obeys the rules of a typed one: "../.." reaches nowhere.
+    if (isSingleFolderName(m_g.Conf_Name) && QFileInfo(confPath).isDir()) {
         m_g.Conf_Path = confPath;
         if (m_g.EDE_File_Path.isEmpty())
             m_g.EDE_File_Path = m_g.Conf_Path;

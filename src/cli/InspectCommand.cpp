@@ -2,6 +2,8 @@
 
 #include "Commands.h"
 #include "common/TextRules.h"
+#include "common/SafeFile.h"
+#include "compiler/BankFiles.h"
 #include "compiler/BankInspect.h"
 #include "compiler/ParamRecord.h"
 
@@ -26,22 +28,14 @@ BankFile readBank(const QString &path)
 {
     BankFile f;
     f.path = QDir::toNativeSeparators(path);
-    QFileInfo info(path);
-    if (!info.exists()) {
-        f.readError = QStringLiteral("%1: file not found").arg(f.path);
+    QByteArray bytes;
+    // Only a regular file no larger than any bank image is decoded record by record.
+    const FileRead read = readRegularFile(path, Max_Bank_File_Size, bytes);
+    if (!read.ok()) {
+        f.readError = QStringLiteral("%1: %2").arg(f.path, read.status == ReadStatus::Missing ? QStringLiteral("file not found") : read.reason);
         return f;
     }
-    // No bank is larger than the image buffer; a bigger file is not decoded record by record.
-    if (info.isFile() && info.size() > Bank_Capacity) {
-        f.readError = QStringLiteral("%1: %2 bytes, larger than any bank image (%3 bytes)").arg(f.path).arg(info.size()).arg(Bank_Capacity);
-        return f;
-    }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        f.readError = QStringLiteral("%1: %2").arg(f.path, info.isDir() ? QStringLiteral("is a folder, not a file") : file.errorString());
-        return f;
-    }
-    f.bytes = file.readAll();
+    f.bytes = bytes;
     return f;
 }
 
@@ -117,7 +111,7 @@ int runInspect(const QStringList &args, Streams io)
         }
     }
     if (bank1 && bank2) {
-        const QString mismatch = bankCountMismatch(*bank1, *bank2);
+        const QString mismatch = bankPairProblem(bank1Path, bank2Path);
         if (!mismatch.isEmpty())
             problems << mismatch;
     }

@@ -1,5 +1,6 @@
 #include "LangTable.h"
 
+#include "SafeFile.h"
 #include "TextRules.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ constexpr char16_t Pilcrow = u'\u00B6';
 
 // Nothing that deserves the name language file comes near this; larger files are left alone
 // rather than read into memory.
-constexpr qint64 MaxLanguageFileSize = qint64(256) * 1024 * 1024;
+constexpr qint64 MaxLanguageFileSize = Max_Language_File_Size;
 
 // Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code point, as
 // Windows itself maps them. Every other byte is its Latin-1 code point.
@@ -117,14 +118,9 @@ void LangTable::applyLine(QStringView rawLine)
 
 void LangTable::Lang_Load_File(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxLanguageFileSize)
+    QByteArray bytes;
+    if (!readRegularFile(path, MaxLanguageFileSize, bytes).ok())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray bytes = file.readAll();
-    file.close();
 
     const QString content = decodeLanguageFile(bytes);
     bytes = QByteArray();
@@ -148,8 +144,9 @@ void LangTable::Lang_Load_File(const QString &path)
 void LangTable::Lang_Load(const QString &languageDir, QString &languageName)
 {
     Lang_Defaults();
+    // The name comes from the settings file: it names a file inside the language folder or none.
     const QString file = joinPath(languageDir, languageName + QStringLiteral(".lng"));
-    if (QFileInfo(file).isFile()) {
+    if (isSingleFolderName(languageName) && QFileInfo(file).isFile()) {
         Lang_Load_File(file);
         return;
     }

@@ -118,6 +118,21 @@ int toIntOr(QStringView text, int fallback)
     return v ? *v : fallback;
 }
 
+bool isSingleFolderName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'/')
+            return false;
+#ifdef Q_OS_WIN
+        if (c == u'\\' || c == u':')
+            return false;
+#endif
+    }
+    return true;
+}
+
 QString joinPath(const QString &dir, const QString &name)
 {
     if (dir.isEmpty())

@@ -35,6 +35,12 @@ inline int toIntOrMinusOne(QStringView text) { return toIntOr(text, -1); }
 // The low 8 bits of a UTF-16 code unit: how texts go into image bytes.
 inline uint8_t lowByte(QChar c) { return static_cast<uint8_t>(c.unicode() & 0xFF); }
 
+// True when `name` names one file or folder directly inside a folder: not empty, no path
+// separator ("/", and "\" or ":" on Windows), not "." or "..", and no control character (a
+// carriage return or a tab does not survive the settings and job files that store names).
+// Names typed and names read from files obey it alike.
+bool isSingleFolderName(const QString &name);
+
 // Joins a folder and a name with the platform's native separator.
 QString joinPath(const QString &dir, const QString &name);
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 #include <sstream>
 #include <string_view>
@@ -53,36 +52,41 @@ void locateOffset(const char *bytes, size_t size, size_t offset, XmlLoad &result
 
 namespace {
 
-// An attribute name given twice in one element. Each name is slotted by its first four bytes
-// and compared in full only with the earlier names of its slot.
+// An attribute name given twice in one element: every name hashed in full into an open-addressing
+// table twice the size of the attribute count, so the check stays linear however many there are.
 bool hasRepeatedAttribute(const pugi::xml_node &element)
 {
-    constexpr int Kept = 32;  // names remembered; past them every name is compared one by one
-    const char *names[Kept];
-    uint8_t slotOf[Kept];
-    uint64_t seen = 0;
-    int count = 0;
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-        const char *name = a.name();
-        unsigned h = uint8_t(name[0]);
-        for (int i = 1; i < 4 && name[i - 1]; ++i)
-            h = h * 31u + uint8_t(name[i]);
-        const uint8_t slot = uint8_t(h & 63u);
-        const uint64_t bit = uint64_t(1) << slot;
-        if (count == Kept) {
-            for (pugi::xml_attribute b = element.first_attribute(); b != a; b = b.next_attribute())
-                if (std::strcmp(b.name(), name) == 0)
-                    return true;
-            continue;
-        }
-        if (seen & bit)
-            for (int k = 0; k < count; ++k)
-                if (slotOf[k] == slot && std::strcmp(names[k], name) == 0)
-                    return true;
-        seen |= bit;
-        names[count] = name;
-        slotOf[count] = slot;
+    pugi::xml_attribute first = element.first_attribute();
+    if (!first || !first.next_attribute())
+        return false;
+    size_t count = 0;
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute())
         ++count;
+    size_t tableSize = 16;
+    while (tableSize < count * 2)
+        tableSize *= 2;
+    const char *onStack[64];
+    std::vector<const char *> onHeap;
+    const char **table = onStack;
+    if (tableSize > 64) {
+        onHeap.assign(tableSize, nullptr);
+        table = onHeap.data();
+    } else {
+        std::fill(onStack, onStack + tableSize, nullptr);
+    }
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+        const char *name = a.name();
+        uint32_t h = 2166136261u;
+        for (const char *c = name; *c; ++c)
+            h = (h ^ uint8_t(*c)) * 16777619u;
+        for (size_t i = h & (tableSize - 1);; i = (i + 1) & (tableSize - 1)) {
+            if (!table[i]) {
+                table[i] = name;
+                break;
+            }
+            if (std::strcmp(table[i], name) == 0)
+                return true;
+        }
     }
     return false;
 }
@@ -157,11 +161,15 @@ bool hasTextOutsideRoot(const char *data, size_t size, size_t &offset)
             return false;
         const size_t at = size_t(p - data);
         size_t close = std::string_view::npos;
-        if (startsWith(p, end, "<?"))
-            close = all.find("?>", at + 2) + 2;
-        else if (startsWith(p, end, "<!--"))
-            close = all.find("-->", at + 4) + 3;
-        else if (startsWith(p, end, "<!DOCTYPE")) {
+        if (startsWith(p, end, "<?")) {
+            const size_t found = all.find("?>", at + 2);
+            if (found != std::string_view::npos)
+                close = found + 2;
+        } else if (startsWith(p, end, "<!--")) {
+            const size_t found = all.find("-->", at + 4);
+            if (found != std::string_view::npos)
+                close = found + 3;
+        } else if (startsWith(p, end, "<!DOCTYPE")) {
             int depth = 0;
             char quote = 0;
             for (size_t i = at + 9; i < size; ++i) {
@@ -186,7 +194,8 @@ bool hasTextOutsideRoot(const char *data, size_t size, size_t &offset)
             offset = at;
             return true;
         }
-        if (close == std::string_view::npos || close < at || close > size)
+        // Unfinished: the parser reports it. Each step moves forward, so the walk always ends.
+        if (close == std::string_view::npos || close <= at || close > size)
             return false;
         p = data + close;
     }
@@ -195,6 +204,8 @@ bool hasTextOutsideRoot(const char *data, size_t size, size_t &offset)
     for (;;) {
         while (e != p && isXmlBlank(e[-1]))
             --e;
+        if (e == p)
+            return false;
         const std::string_view head(p, size_t(e - p));
         size_t open = std::string_view::npos;
         if (head.ends_with("-->"))
@@ -220,21 +231,22 @@ bool hasTextOutsideRoot(const char *data, size_t size, size_t &offset)
 
 } // namespace
 
-XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer)
+XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer, qint64 maxBytes)
 {
     XmlLoad result;
     doc.reset();
     QFileInfo info(path);
-    if (!info.exists()) {
-        result.status = XmlLoad::Missing;
+    const FileRead check = checkRegularFile(path, maxBytes);
+    if (!check.ok()) {
+        result.status = check.status == ReadStatus::Missing ? XmlLoad::Missing : XmlLoad::Unreadable;
+        result.reason = check.reason;
         return result;
     }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    const auto unreadable = [&](const QString &reason) {
         result.status = XmlLoad::Unreadable;
-        result.reason = info.isDir() ? QStringLiteral("is a folder, not a file") : file.errorString();
+        result.reason = reason;
         return result;
-    }
+    };
     QByteArray owned;
     const char *bytes = nullptr;
     size_t size = 0;
@@ -243,13 +255,16 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
     XmlLoad outsideAt;
     pugi::xml_parse_result parsed;
     if (buffer) {
-        buffer->resize(size_t(std::max<qint64>(file.size(), 0)));
-        const qint64 got = buffer->empty() ? 0 : file.read(buffer->data(), qint64(buffer->size()));
-        if (got < 0) {
-            result.status = XmlLoad::Unreadable;
-            result.reason = file.errorString();
-            return result;
-        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return unreadable(file.errorString());
+        // One byte more than allowed tells a file that grew past the bound after the check.
+        buffer->resize(size_t(std::min(info.size(), maxBytes) + 1));
+        const qint64 got = file.read(buffer->data(), qint64(buffer->size()));
+        if (got < 0)
+            return unreadable(file.errorString());
+        if (got > maxBytes)
+            return unreadable(QStringLiteral("too large (more than %1 bytes)").arg(maxBytes));
         buffer->resize(size_t(got));
         bytes = buffer->data();
         size = buffer->size();
@@ -257,16 +272,18 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
         if (outside)
             locateOffset(bytes, size, outsideOffset, outsideAt);
         // Parsing in place rewrites the buffer; keep the error position readable by locating
-        // it in a copy only when parsing fails (rare).
+        // it in a second read only when parsing fails (rare).
         parsed = doc.load_buffer_inplace(buffer->data(), size);
         if (!parsed) {
-            file.seek(0);
-            owned = file.readAll();
+            if (!readRegularFile(path, maxBytes, owned).ok())
+                owned.clear();
             bytes = owned.constData();
             size = size_t(owned.size());
         }
     } else {
-        owned = file.readAll();
+        const FileRead read = readRegularFile(path, maxBytes, owned);
+        if (!read.ok())
+            return unreadable(read.reason);
         bytes = owned.constData();
         size = size_t(owned.size());
         outside = hasTextOutsideRoot(bytes, size, outsideOffset);
@@ -295,26 +312,15 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
     return result;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+QByteArray xmlDocumentBytes(const pugi::xml_document &doc, const char *indent, unsigned flags)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    std::ostringstream out;
+    doc.save(out, indent, flags, pugi::encoding_utf8);
+    QByteArray bytes = QByteArray::fromStdString(out.str());
+    // The writer escapes a carriage return in attributes but not in element text, where a reader
+    // would take it back as a line feed. Its own line ends are LF, so every CR here is data.
+    bytes.replace('\r', "&#13;");
+    return bytes;
 }
 
 bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error, bool versionComment)
@@ -328,10 +334,7 @@ bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error, b
     }
     if (versionComment)
         doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.000");
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    const std::string s = out.str();
-    return writeFileAtomically(path, QByteArray(s.data(), qsizetype(s.size())), error);
+    return writeFileAtomically(path, xmlDocumentBytes(doc, "", pugi::format_raw | pugi::format_no_declaration), error);
 }
 
 std::optional<QString> leafText(const pugi::xml_node &node)

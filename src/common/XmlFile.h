@@ -2,6 +2,8 @@
 // Loading and writing the program's XML files: one place for the load outcome, where a
 // damaged file breaks, and the atomic write with its trailing version comment.
 
+#include "SafeFile.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -28,7 +30,9 @@ QString damagedFileMessage(const QString &path, const XmlLoad &load);
 // of the document is the root element). A missing file is not an error for most readers.
 // With `buffer`, the file is read into it and parsed in place: no copy, and a caller that
 // loads many files reuses one buffer. The document then must not outlive the buffer's content.
-XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer = nullptr);
+// Only a regular file of at most `maxBytes` is read; anything else is Unreadable with the reason.
+XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer = nullptr,
+                    qint64 maxBytes = Max_Project_File_Size);
 
 // The root as every reader takes it: the document's first node, whatever its name.
 inline pugi::xml_node documentRoot(const pugi::xml_document &doc) { return doc.first_child(); }
@@ -36,14 +40,15 @@ inline pugi::xml_node documentRoot(const pugi::xml_document &doc) { return doc.f
 // Sets `result`'s line and column (1-based) to those of byte `offset` in `bytes`.
 void locateOffset(const char *bytes, size_t size, size_t offset, XmlLoad &result);
 
+// The document as UTF-8 bytes, with every carriage return of its texts kept as "&#13;".
+QByteArray xmlDocumentBytes(const pugi::xml_document &doc, const char *indent, unsigned flags);
+
 // Writes `doc` raw, without declaration, then the comment "SW_VERSION = 1.000" at document level,
 // atomically. On failure returns false and sets `error` to the reason.
 // `versionComment` false leaves the comment out (the settings file carries none).
 bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error = nullptr,
                  bool versionComment = true);
 
-// Writes bytes atomically (QSaveFile). On failure returns false and sets `error`.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // The text of a leaf element; nullopt when the element is missing or holds child elements
 // (such a text "cannot be read" and the reader falls back to its default).

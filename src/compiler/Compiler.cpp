@@ -1,5 +1,7 @@
 #include "Compiler.h"
 
+#include "BankFiles.h"
+
 #include "compiler/LittleEndian.h"
 #include "common/TextRules.h"
 
@@ -136,10 +138,8 @@ WriteResult Compiler::Write_Banks(const QString &confPath) const
 {
     WriteResult w;
     const QString binDir = joinPath(confPath, QStringLiteral("bin"));
-    const QString bank1 = joinPath(binDir, QStringLiteral("bank1.bin"));
-    const QString bank2 = joinPath(binDir, QStringLiteral("bank2.bin"));
     if (!compiled_) {
-        w.failedFile = bank1;
+        w.failedFile = joinPath(binDir, Bank1_File_Name);
         w.reason = QStringLiteral("no compiled images to write");
         return w;
     }
@@ -159,18 +159,10 @@ WriteResult Compiler::Write_Banks(const QString &confPath) const
         w.reason = QStringLiteral("the folder cannot be created");
         return w;
     }
-    QString error;
-    if (!writeFileAtomically(bank1, bank1Bytes(), &error)) {
-        w.failedFile = bank1;
-        w.reason = error;
-        return w;
-    }
-    if (!writeFileAtomically(bank2, bank2Bytes(), &error)) {
-        w.failedFile = bank2;
-        w.reason = error;
-        return w;
-    }
-    w.ok = true;
+    const BankPairWrite pair = writeBankPair(binDir, bank1Bytes(), bank2Bytes());
+    w.ok = pair.ok;
+    w.failedFile = pair.failedFile;
+    w.reason = pair.reason;
     return w;
 }
 

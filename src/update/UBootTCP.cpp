@@ -3,6 +3,7 @@
 #include "IpText.h"
 #include "app/Globals.h"
 #include "app/StartProgram.h"
+#include "compiler/BankFiles.h"
 #include "common/Dialogs.h"
 #include "common/TextRules.h"
 #include "common/WindowLook.h"
@@ -296,6 +297,16 @@ bool TFBootTCP::Compile_XML_Parameter(QString *error)
 
 void TFBootTCP::LbButton4Click()
 {
+    // Images of two different compiles must never reach the device together.
+    if (CB_Conf->isChecked()) {
+        const QString binDir = joinPath(m_g.Conf_Path, QStringLiteral("bin"));
+        const QString problem =
+            bankPairProblem(joinPath(binDir, Bank1_File_Name), joinPath(binDir, Bank2_File_Name));
+        if (!problem.isEmpty()) {
+            dialogs().error(this, problem);
+            return;
+        }
+    }
     // A job that cannot be written must not start the flasher on an older job left behind.
     QString error;
     if (!Compile_XML_Parameter(&error)) {
@@ -304,7 +315,7 @@ void TFBootTCP::LbButton4Click()
     }
     const QString appDir = m_flasherDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_flasherDir;
     const FlasherLaunch launch = flasherLaunch(m_g.Exe_Dir, appDir);
-    Start_Program(launch.program, launch.parameter, false, m_flasherWaitBoundMs, this);
+    Start_Program(launch.program, launch.arguments, false, m_flasherWaitBoundMs, this);
 }
 
 void TFBootTCP::reject()

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <sstream>
 
 namespace rv318 {
 
@@ -93,11 +92,8 @@ QByteArray updateJobBytes(const UpdateJob &job)
 {
     pugi::xml_document doc;
     buildUpdateJob(job, doc);
-    std::ostringstream out;
     // Empty elements are written as a start and an end tag: plainer for the flasher's reader.
-    doc.save(out, "  ", pugi::format_indent | pugi::format_no_empty_element_tags, pugi::encoding_utf8);
-    const std::string bytes = out.str();
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return xmlDocumentBytes(doc, "  ", pugi::format_indent | pugi::format_no_empty_element_tags);
 }
 
 bool Compile_XML_Parameter(const UpdateJob &job, const QString &path, QString *error)
@@ -109,9 +105,10 @@ FlasherLaunch flasherLaunch(const QString &exeDir, const QString &appDir)
 {
     const QString inWorkspace = joinPath(exeDir, Flasher_File_Name);
     if (QFileInfo(inWorkspace).isFile())
-        return {inWorkspace, QString()};
+        return {inWorkspace, {}};
     const QString jobPath = joinPath(exeDir, Job_File_Name);
-    return {joinPath(appDir, Flasher_File_Name), QLatin1Char('"') + jobPath + QLatin1Char('"')};
+    // The job's path is one argument of the list, whatever characters the workspace's name holds.
+    return {joinPath(appDir, Flasher_File_Name), {jobPath}};
 }
 
 } // namespace rv318

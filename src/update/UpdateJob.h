@@ -3,6 +3,7 @@
 // into the device, and where the flasher is found.
 
 #include <QString>
+#include <QStringList>
 #include <pugixml.hpp>
 
 namespace rv318 {
@@ -43,7 +44,7 @@ bool Compile_XML_Parameter(const UpdateJob &job, const QString &path, QString *e
 // How the flasher is started for a job in `exeDir`.
 struct FlasherLaunch {
     QString program;     // full path of the flasher
-    QString parameter;   // command line; empty when the flasher's folder is the job's folder
+    QStringList arguments;   // none when the flasher's folder is the job's folder
 };
 // The flasher in `exeDir` when it is there (it reads the job from its own folder, no arguments);
 // otherwise the one beside the running executable (`appDir`), told where the job lies.

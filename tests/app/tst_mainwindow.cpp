@@ -23,6 +23,7 @@ private slots:
     void layoutNumbers();
     void storedConfigurationDeleted();
     void storedLanguageWithoutFile();
+    void storedNamesStayInTheirFolders();
     void languageFileChangesCaption();
     void stepsNeedAConfiguration_data();
     void stepsNeedAConfiguration();
@@ -121,6 +122,25 @@ void TestMainWindow::storedLanguageWithoutFile()
         w.close();
     }
     QCOMPARE(readSettings(ws.filePath(QStringLiteral("Kelmar.xml"))).Language_Name, QStringLiteral("English"));
+}
+
+void TestMainWindow::storedNamesStayInTheirFolders()
+{
+    // Names read from the settings file that would reach outside PROJECTS and LANGUAGE.
+    QTemporaryDir ws;
+    QVERIFY(QDir(ws.path()).mkpath(QStringLiteral("PROJECTS")));
+    QVERIFY(QDir(ws.path()).mkpath(QStringLiteral("LANGUAGE")));
+    QVERIFY(QDir(ws.path()).mkpath(QStringLiteral("outside")));
+    writeFile(ws.filePath(QStringLiteral("evil.lng")), "STR15 = Evil\r\n");
+    writeFile(ws.filePath(QStringLiteral("Kelmar.xml")),
+              "<Conf_Settings><lastproj><projectname>../outside</projectname></lastproj>"
+              "<lastlang><language>../evil</language></lastlang></Conf_Settings>");
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    QVERIFY(g.Conf_Path.isEmpty());
+    QCOMPARE(g.Language_Name, QStringLiteral("English"));
+    QCOMPARE(w.Btn_New->text(), QStringLiteral("New Configuration"));
+    w.close();
 }
 
 void TestMainWindow::languageFileChangesCaption()

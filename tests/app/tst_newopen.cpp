@@ -70,6 +70,10 @@ void TestNewOpen::refusedNames_data()
     QTest::newRow("dot") << QStringLiteral(".") << 105;
     QTest::newRow("dot dot") << QStringLiteral("..") << 105;
     QTest::newRow("a file of that name") << QStringLiteral("notes.txt") << 105;
+    // Control characters do not survive the settings and job files that store the name.
+    QTest::newRow("carriage return") << QStringLiteral("Plant\rB") << 105;
+    QTest::newRow("tab") << QStringLiteral("Plant\tB") << 105;
+    QTest::newRow("escape") << QStringLiteral("A\x1b[2J") << 105;
 #ifdef Q_OS_WIN
     QTest::newRow("backslash") << QStringLiteral("a\\b") << 105;
     QTest::newRow("drive") << QStringLiteral("C:x") << 105;

@@ -22,6 +22,7 @@ private slots:
     void returnsAfterBoundWhileChildRuns();
     void returnsWhenProgramEnds();
     void missingProgramReturnsAtOnce();
+    void argumentsArriveUnsplit();
 };
 
 void TstStartProgram::returnsAfterBoundWhileChildRuns()
@@ -46,7 +47,7 @@ void TstStartProgram::returnsAfterBoundWhileChildRuns()
     QElapsedTimer t;
     t.start();
     const bool started = Start_Program(QStringLiteral("/bin/sh"),
-                                       QStringLiteral("-c \"echo $$ > '%1'; exec sleep 30\"").arg(pidFile), false,
+                                       {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$1\"; exec sleep 30"), QStringLiteral("sh"), pidFile}, false,
                                        700, &window);
     const qint64 waited = t.elapsed();
     ticker.stop();
@@ -71,7 +72,7 @@ void TstStartProgram::returnsWhenProgramEnds()
 {
     QElapsedTimer t;
     t.start();
-    QVERIFY(Start_Program(QStringLiteral("/bin/sh"), QStringLiteral("-c \"sleep 0.2\""), true, 20000));
+    QVERIFY(Start_Program(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.2")}, true, 20000));
     const qint64 waited = t.elapsed();
     QVERIFY2(waited >= 150 && waited < 5000, qPrintable(QString::number(waited)));
 }
@@ -81,10 +82,25 @@ void TstStartProgram::missingProgramReturnsAtOnce()
     QTemporaryDir dir;
     QElapsedTimer t;
     t.start();
-    QVERIFY(!Start_Program(dir.filePath(QStringLiteral("no-such-program")), QString(), false, 20000));
-    QVERIFY(!Start_Program(QString(), QString(), false, 20000));
+    QVERIFY(!Start_Program(dir.filePath(QStringLiteral("no-such-program")), {}, false, 20000));
+    QVERIFY(!Start_Program(QString(), {}, false, 20000));
     QVERIFY(t.elapsed() < 2000);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TstStartProgram::argumentsArriveUnsplit()
+{
+    // A path with quotes and blanks, as a workspace's name may hold, is one argument.
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("args"));
+    const QString tricky = QStringLiteral("/w/x\" \"--evil a\"b/Ethernet_Update.xml");
+    QVERIFY(Start_Program(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\" > \"$0\""), out, tricky}, true,
+                          20000));
+    QFile f(out);
+    QTRY_VERIFY(f.exists() && f.size() > 0);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()), tricky + QLatin1Char('|'));
 }
 
 QTEST_MAIN(TstStartProgram)

@@ -306,7 +306,7 @@ private slots:
         QVERIFY(b2.resize(64 * 1024 * 1024));
         const Run big = rv318({"inspect", dir + "/bin/bank2.bin"});
         QCOMPARE(big.status, 1);
-        QVERIFY2(big.err.contains("larger than any bank image"), qPrintable(big.err));
+        QVERIFY2(big.err.contains("too large"), qPrintable(big.err));
     }
 
     // rv318 check: the windows' checks on a folder's files, each failure named.

@@ -298,9 +298,10 @@ void TestLangTable::badInput()
 
 void TestLangTable::hugeSingleLine()
 {
-    const qsizetype size = 50 * 1024 * 1024;
+    // Within the bound of a language file (8 MB), with room for the lines around it.
+    const qsizetype size = 6 * 1024 * 1024;
     {
-        // A 50 MB line that is an entry, a long blank line, then a good line.
+        // A 6 MB line that is an entry, a long blank line, then a good line.
         QByteArray bytes;
         bytes.reserve(size + (1 << 20) + 64);
         bytes.append("STR12 = ");
@@ -324,6 +325,13 @@ void TestLangTable::hugeSingleLine()
     {
         QByteArray bytes(size, 'A');
         bytes.append("=");
+        const LangTable table = loadBytes(bytes);
+        QCOMPARE(firstChangedEntry(table), -1);
+    }
+    {
+        // Past the bound no real language file reaches, the file is left alone unread.
+        QByteArray bytes("STR12 = Too big\n");
+        bytes.append(9 * 1024 * 1024, ' ');
         const LangTable table = loadBytes(bytes);
         QCOMPARE(firstChangedEntry(table), -1);
     }

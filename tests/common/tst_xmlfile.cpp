@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace rv318;
 
 class TestXmlFile : public QObject {
@@ -15,6 +17,8 @@ private slots:
     void load();
     void missingAndFolder();
     void saveIsRawWithOneVersionComment();
+    void onlyRegularFilesWithinTheirBound();
+    void carriageReturnsSurviveTheFile();
 };
 
 void TestXmlFile::load_data()
@@ -41,6 +45,17 @@ void TestXmlFile::load_data()
     QTest::newRow("prolog and epilog of markup only")
         << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY e \"x>y\">]>\n<!-- c -->\n<a>t</a>\n<!-- d -->\n<?pi x?>\n\n")
         << int(XmlLoad::Ok) << 0 << "a";
+    // Unfinished markup before or after the root: a parse error, never an endless scan.
+    QTest::newRow("blank, unfinished instruction") << QByteArray(" <?") << int(XmlLoad::Malformed) << 1 << "";
+    QTest::newRow("blanks, unfinished comment") << QByteArray("  <!--") << int(XmlLoad::Malformed) << 1 << "";
+    QTest::newRow("comment closing at once") << QByteArray("<!-->") << int(XmlLoad::Malformed) << 1 << "";
+    QTest::newRow("unfinished comment after the root") << QByteArray("<a/>\n <!--") << int(XmlLoad::Malformed) << 2 << "";
+    QTest::newRow("comment only after blanks") << QByteArray("\n<!-- c -->") << int(XmlLoad::Malformed) << 2 << "";
+    QByteArray many("<a><Row");
+    for (int i = 0; i < 5000; ++i)
+        many += " n" + QByteArray::number(i) + "=\"1\"";
+    QTest::newRow("5000 distinct attributes") << many + "/></a>" << int(XmlLoad::Ok) << 0 << "a";
+    QTest::newRow("5000 attributes, the last repeating one") << many + " n17=\"2\"/></a>" << int(XmlLoad::Malformed) << 1 << "";
     QTest::newRow("same attribute in two elements") << QByteArray("<a x=\"1\"><b x=\"2\"/></a>")
                                                     << int(XmlLoad::Ok) << 0 << "a";
 }
@@ -94,6 +109,53 @@ void TestXmlFile::saveIsRawWithOneVersionComment()
     QString error;
     QVERIFY(!saveXmlFile(doc, path + QStringLiteral("/below-a-file.xml"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestXmlFile::onlyRegularFilesWithinTheirBound()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.xml"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.xml"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString big = dir.filePath(QStringLiteral("big.xml"));
+    QFile f(big);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<a>" + QByteArray(2000, ' ') + "</a>");
+    f.close();
+
+    std::vector<char> buffer;
+    for (std::vector<char> *b : {static_cast<std::vector<char> *>(nullptr), &buffer}) {
+        pugi::xml_document doc;
+        // Neither blocks on the FIFO nor reads the endless device.
+        XmlLoad r = loadXmlFile(fifo, doc, b);
+        QCOMPARE(r.status, XmlLoad::Unreadable);
+        QVERIFY2(r.describe(fifo).contains(QStringLiteral("not a regular file")), qPrintable(r.describe(fifo)));
+        r = loadXmlFile(zero, doc, b);
+        QCOMPARE(r.status, XmlLoad::Unreadable);
+        QVERIFY2(r.describe(zero).contains(QStringLiteral("not a regular file")), qPrintable(r.describe(zero)));
+        r = loadXmlFile(big, doc, b, 1000);
+        QCOMPARE(r.status, XmlLoad::Unreadable);
+        QVERIFY2(r.describe(big).contains(QStringLiteral("too large")), qPrintable(r.describe(big)));
+        QVERIFY(loadXmlFile(big, doc, b, 5000).ok());
+    }
+}
+
+void TestXmlFile::carriageReturnsSurviveTheFile()
+{
+    // A folder name may hold a CR; a reader takes a raw CR in text back as a line feed.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cr.xml"));
+    const QString text = QStringLiteral("C:\\a\rb\r\nc");
+    pugi::xml_document doc;
+    pugi::xml_node key = doc.append_child("Root").append_child("Key");
+    key.text().set(toUtf8(text).c_str());
+    key.append_attribute("path").set_value(toUtf8(text).c_str());
+    QVERIFY(saveXmlFile(doc, path));
+    pugi::xml_document back;
+    QVERIFY(loadXmlFile(path, back).ok());
+    QCOMPARE(nodeText(documentRoot(back).child("Key")), text);
+    QCOMPARE(attrText(documentRoot(back).child("Key"), "path"), text);
 }
 
 QTEST_GUILESS_MAIN(TestXmlFile)

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace rv318;
 
 namespace {
@@ -20,6 +22,17 @@ bool writeBytes(const QString &path, qsizetype size, char fill = '\x5A')
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(QByteArray(size, fill)) == size;
+}
+
+// A bank 1 image that counts `records` access records (little-endian at offset 260).
+bool writeBank1(const QString &path, quint32 records)
+{
+    QByteArray bytes(2560, '\x5A');
+    for (int i = 0; i < 4; ++i)
+        bytes[260 + i] = char((records >> (8 * i)) & 0xFF);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 struct Run {
@@ -77,7 +90,7 @@ void TstFlasher::makeWorkspace(bool firmware, bool conf)
     job.Master_Dir = QDir::toNativeSeparators(m_dir->filePath("MASTER"));
     job.Conf_Path = QDir::toNativeSeparators(m_dir->filePath("PROJECTS/Plant"));
     QVERIFY(writeBytes(m_dir->filePath("MASTER/sim318-K205.sim"), 1000));
-    QVERIFY(writeBytes(m_dir->filePath("PROJECTS/Plant/bin/bank1.bin"), 2560));
+    QVERIFY(writeBank1(m_dir->filePath("PROJECTS/Plant/bin/bank1.bin"), 3));
     QVERIFY(writeBytes(m_dir->filePath("PROJECTS/Plant/bin/bank2.bin"), 48 * 3));
     QVERIFY(Compile_XML_Parameter(job, jobPath()));
 }
@@ -90,6 +103,9 @@ void TstFlasher::job_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("sound, three operations") << "" << 0 << 3 << "";
     QTest::newRow("sound, empty bank 2") << "bank2 empty" << 0 << 3 << "";
+    QTest::newRow("bank 2 of another compile") << "bank2 mixed" << 1 << 0 << "bank 1 counts 3 access records";
+    QTest::newRow("pair being replaced") << "marker" << 1 << 0 << "were being replaced";
+    QTest::newRow("bank 1 a FIFO") << "bank1 fifo" << 1 << 0 << "not a regular file";
     QTest::newRow("sound, no operations") << "no operations" << 0 << 0 << "";
     QTest::newRow("bank 2 missing") << "bank2 missing" << 1 << 0 << "bank2.bin is missing";
     QTest::newRow("bank 1 one byte short") << "bank1 short" << 1 << 0 << "2559 bytes";
@@ -117,8 +133,18 @@ void TstFlasher::job()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QString xml = QString::fromUtf8(f.readAll());
     f.close();
-    if (change == QStringLiteral("bank2 empty"))
+    if (change == QStringLiteral("bank2 empty")) {
         QVERIFY(writeBytes(m_dir->filePath("PROJECTS/Plant/bin/bank2.bin"), 0));
+        QVERIFY(writeBank1(m_dir->filePath("PROJECTS/Plant/bin/bank1.bin"), 0));
+    } else if (change == QStringLiteral("bank2 mixed"))
+        QVERIFY(writeBytes(m_dir->filePath("PROJECTS/Plant/bin/bank2.bin"), 48 * 4));
+    else if (change == QStringLiteral("marker"))
+        QVERIFY(writeBytes(m_dir->filePath("PROJECTS/Plant/bin/bank-pair.replacing"), 10));
+    else if (change == QStringLiteral("bank1 fifo")) {
+        const QString bank1 = m_dir->filePath("PROJECTS/Plant/bin/bank1.bin");
+        QVERIFY(QFile::remove(bank1));
+        QCOMPARE(::mkfifo(QFile::encodeName(bank1).constData(), 0600), 0);
+    }
     else if (change == QStringLiteral("bank2 missing"))
         QVERIFY(QFile::remove(m_dir->filePath("PROJECTS/Plant/bin/bank2.bin")));
     else if (change == QStringLiteral("bank1 short"))

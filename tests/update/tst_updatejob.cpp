@@ -160,18 +160,21 @@ void TstUpdateJob::jobUnwritablePlace()
 
 void TstUpdateJob::flasherLaunchChoice()
 {
-    QTemporaryDir workspace, appDir;
+    QTemporaryDir root, appDir;
+    // Quotes and blanks in the workspace's name stay inside the one argument.
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("x\" \"--evil a\"b")));
+    QDir workspace(root.filePath(QStringLiteral("x\" \"--evil a\"b")));
     // Not in the workspace: the one beside the executable, told where the job is.
     FlasherLaunch launch = flasherLaunch(native(workspace.path()), native(appDir.path()));
     QCOMPARE(launch.program, native(appDir.filePath(Flasher_File_Name)));
-    QCOMPARE(QProcess::splitCommand(launch.parameter), QStringList{native(workspace.filePath("Ethernet_Update.xml"))});
+    QCOMPARE(launch.arguments, QStringList{native(workspace.filePath("Ethernet_Update.xml"))});
     // In the workspace: that one, with no arguments, reading the job beside itself.
     QFile flasher(workspace.filePath(Flasher_File_Name));
     QVERIFY(flasher.open(QIODevice::WriteOnly));
     flasher.close();
     launch = flasherLaunch(native(workspace.path()), native(appDir.path()));
     QCOMPARE(launch.program, native(workspace.filePath(Flasher_File_Name)));
-    QVERIFY(launch.parameter.isEmpty());
+    QVERIFY(launch.arguments.isEmpty());
 }
 
 void TstUpdateJob::validIp_data()

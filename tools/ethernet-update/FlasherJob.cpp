@@ -1,12 +1,15 @@
 #include "FlasherJob.h"
 
 #include "common/TextRules.h"
+#include "common/SafeFile.h"
 #include "common/XmlFile.h"
+#include "compiler/BankFiles.h"
 #include "update/IpText.h"
 #include "update/UpdateJob.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 #include <optional>
 
 namespace rv318::flasher {
@@ -90,7 +93,13 @@ const char *const Operation_Children[] = {
 constexpr qint64 Bank1_Size = 2560;
 constexpr qint64 Bank2_Record_Size = 48;
 
-QString checkOperation(pugi::xml_node op, int number, bool last)
+// The bank files a job names, to be checked as a pair once every operation passed.
+struct BankFilesOfJob {
+    QString bank1;
+    QString bank2;
+};
+
+QString checkOperation(pugi::xml_node op, int number, bool last, BankFilesOfJob &banks)
 {
     const QString where = QStringLiteral("operation %1: ").arg(number);
     const Checker c(where);
@@ -133,9 +142,12 @@ QString checkOperation(pugi::xml_node op, int number, bool last)
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || !info.exists())
         throw Refused{where + QStringLiteral("file ") + fileName + QStringLiteral(" is missing")};
+    // A FIFO would block the open and a device would read without end: regular files only.
+    const FileRead readable = checkRegularFile(fileName, std::numeric_limits<qint64>::max());
     QFile file(fileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        throw Refused{where + QStringLiteral("file ") + fileName + QStringLiteral(" cannot be read")};
+    if (!readable.ok() || !file.open(QIODevice::ReadOnly))
+        throw Refused{where + QStringLiteral("file ") + fileName + QStringLiteral(" cannot be read") +
+                      (readable.ok() ? QString() : QStringLiteral(": ") + readable.reason)};
     const qint64 size = file.size();
 
     const QString startText = c.text(op, "Ope_Start_Address");
@@ -143,10 +155,12 @@ QString checkOperation(pugi::xml_node op, int number, bool last)
         if (size != Bank1_Size)
             throw Refused{where + QStringLiteral("configuration image %1 holds %2 bytes, not %3")
                                       .arg(fileName).arg(size).arg(Bank1_Size)};
+        banks.bank1 = fileName;
     } else if (start == *parseHex(QLatin1String(Bank2_Start_Address))) {
         if (size % Bank2_Record_Size != 0)
             throw Refused{where + QStringLiteral("access image %1 holds %2 bytes, not a multiple of %3")
                                       .arg(fileName).arg(size).arg(Bank2_Record_Size)};
+        banks.bank2 = fileName;
     } else if (start == *parseHex(QLatin1String(Firmware_Start_Address))) {
         if (size == 0)
             throw Refused{where + QStringLiteral("firmware image ") + fileName + QStringLiteral(" is empty")};
@@ -206,8 +220,19 @@ JobReport checkJob(const QString &jobPath)
                               QStringLiteral(" in Operations")};
             ops << op;
         }
+        BankFilesOfJob banks;
         for (int i = 0; i < ops.size(); ++i)
-            report.operations << checkOperation(ops[i], i + 1, i == ops.size() - 1);
+            report.operations << checkOperation(ops[i], i + 1, i == ops.size() - 1, banks);
+        // Two images of different compiles make a device that reads records that are not there.
+        if (!banks.bank1.isEmpty() || !banks.bank2.isEmpty()) {
+            const QString bank1 = !banks.bank1.isEmpty() ? banks.bank1
+                                                         : joinPath(QFileInfo(banks.bank2).absolutePath(), Bank1_File_Name);
+            const QString bank2 = !banks.bank2.isEmpty() ? banks.bank2
+                                                         : joinPath(QFileInfo(banks.bank1).absolutePath(), Bank2_File_Name);
+            const QString problem = bankPairProblem(bank1, bank2);
+            if (!problem.isEmpty())
+                throw Refused{problem};
+        }
         report.sound = true;
     } catch (const Refused &refused) {
         report.operations.clear();

@@ -1,0 +1,176 @@
+#include "SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
+
+namespace rv318 {
+
+namespace {
+
+std::filesystem::path fsPath(const QString &path) { return std::filesystem::path(path.toStdWString()); }
+
+QString systemText(const std::error_code &ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
+
+bool syncHandle(QFile &file)
+{
+#if defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+FileRead checkRegularFile(const QString &path, qint64 maxBytes)
+{
+    FileRead r;
+    const QFileInfo info(path);   // follows links: what matters is what a read would reach
+    if (!info.exists()) {
+        r.status = info.isSymLink() ? ReadStatus::Unreadable : ReadStatus::Missing;
+        if (info.isSymLink())
+            r.reason = QStringLiteral("a link to nothing");
+        return r;
+    }
+    r.status = ReadStatus::Unreadable;
+    if (info.isDir()) {
+        r.reason = QStringLiteral("is a folder, not a file");
+        return r;
+    }
+    if (!info.isFile()) {
+        r.reason = QStringLiteral("not a regular file");
+        return r;
+    }
+    if (info.size() > maxBytes) {
+        r.reason = QStringLiteral("too large (%1 bytes, at most %2)").arg(info.size()).arg(maxBytes);
+        return r;
+    }
+    r.status = ReadStatus::Ok;
+    return r;
+}
+
+FileRead readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
+{
+    bytes.clear();
+    FileRead r = checkRegularFile(path, maxBytes);
+    if (!r.ok())
+        return r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.status = ReadStatus::Unreadable;
+        r.reason = file.errorString();
+        return r;
+    }
+    bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        r.status = ReadStatus::Unreadable;
+        r.reason = file.errorString();
+        bytes.clear();
+        return r;
+    }
+    if (bytes.size() > maxBytes) {
+        r.status = ReadStatus::Unreadable;
+        r.reason = QStringLiteral("too large (more than %1 bytes)").arg(maxBytes);
+        bytes.clear();
+    }
+    return r;
+}
+
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+bool writeVerifiedFile(const QString &tempPath, const QByteArray &bytes, QString *error)
+{
+    // Whatever stands at the temporary name (an earlier leftover, a link) goes; the file is then
+    // created anew, so the write never reaches through a link.
+    std::error_code ec;
+    std::filesystem::remove(fsPath(tempPath), ec);
+    QFile file(tempPath);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return fail(error, file.errorString());
+    const auto discard = [&](const QString &reason) {
+        file.close();
+        QFile::remove(tempPath);
+        return fail(error, reason);
+    };
+    if (file.write(bytes) != bytes.size())
+        return discard(file.errorString());
+    if (!file.flush() || !syncHandle(file))
+        return discard(QStringLiteral("the data could not be written to the disk (%1)").arg(file.errorString()));
+    // What the file holds now is what the disk will give back: compare it with what was meant.
+    if (!file.seek(0))
+        return discard(file.errorString());
+    const QByteArray back = file.read(bytes.size() + 1);
+    if (back != bytes)
+        return discard(QStringLiteral("the file reads back %1 bytes that differ from the %2 bytes written")
+                           .arg(back.size())
+                           .arg(bytes.size()));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return discard(file.errorString());
+    return true;
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec)
+        return fail(error, systemText(ec));
+    syncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QFileInfo target(path);
+    if (target.isDir() && !target.isSymLink())
+        return fail(error, QStringLiteral("is a folder, not a file"));
+    // A fresh name beside the target, so the rename stays within one file system.
+    QString temp;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = QStringLiteral("%1.tmp-%2").arg(path).arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        if (!QFileInfo::exists(temp) && !QFileInfo(temp).isSymLink())
+            break;
+    }
+    if (!writeVerifiedFile(temp, bytes, error))
+        return false;
+    if (!replaceFile(temp, path, error)) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+} // namespace rv318
