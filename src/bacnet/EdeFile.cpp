@@ -4,7 +4,12 @@
 #include "common/TextDecoding.h"
 #include "common/TextRules.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rv318 {
 
@@ -12,12 +17,13 @@ namespace {
 
 // The file is split into lines and columns as bytes: every byte the split looks at (";", CR,
 // LF, "#", blanks up to 0x20) is ASCII, and in UTF-8 and Windows-1252 an ASCII byte is always
-// that character. UTF-16 files are turned into UTF-8 first. Only the columns of the objects
-// kept are decoded.
+// that character. UTF-16 files are turned into UTF-8 first. The lines of the objects kept are
+// moved to the front of the file's buffer, which the objects share; a column is split off and
+// decoded only when its text is asked for.
 
 struct Span {
-    const char *b = nullptr;
-    const char *e = nullptr;
+    const char *b;
+    const char *e;
     qsizetype size() const { return e - b; }
     bool empty() const { return b == e; }
 };
@@ -44,15 +50,58 @@ bool isMandatoryLine(Span line)
 
 bool isAscii(const char *b, const char *e)
 {
-    uint64_t acc = 0;
-    for (; e - b >= 8; b += 8) {
-        uint64_t w;
-        std::memcpy(&w, b, 8);
-        acc |= w;
-    }
+#if defined(__SSE2__)
+    __m128i acc = _mm_setzero_si128();
+    for (; e - b >= 16; b += 16)
+        acc = _mm_or_si128(acc, _mm_loadu_si128(reinterpret_cast<const __m128i *>(b)));
+    if (_mm_movemask_epi8(acc) != 0)
+        return false;
+#endif
+    unsigned char rest = 0;
     for (; b < e; ++b)
-        acc |= static_cast<unsigned char>(*b);
-    return (acc & 0x8080808080808080ull) == 0;
+        rest |= static_cast<unsigned char>(*b);
+    return rest < 0x80;
+}
+
+// The positions of the first `max` ";" in [b, e), in order; returns how many were found.
+int findSemicolons(const char *b, const char *e, const char **found, int max)
+{
+    int n = 0;
+    const char *p = b;
+#if defined(__SSE2__)
+    const __m128i semicolon = _mm_set1_epi8(';');
+    for (; e - p >= 16 && n < max; p += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), semicolon)));
+        for (; mask != 0 && n < max; mask &= mask - 1)
+            found[n++] = p + std::countr_zero(mask);
+    }
+#endif
+    for (; p < e && n < max; ++p)
+        if (*p == ';')
+            found[n++] = p;
+    return n;
+}
+
+// Column k (1..16) of a trimmed line. Columns 1..15 lie between the (k-1)-th and the k-th ";"
+// (column 1 before the first), trimmed; a column with no ";" after it is empty. Column 16 is the
+// text after the 15th ";", trimmed, without one trailing ";"; with fewer than 15 ";", the text
+// after the last one.
+Span columnOf(Span line, int k)
+{
+    const char *semi[15];
+    const int n = findSemicolons(line.b, line.e, semi, k < 16 ? k : 15);
+    if (k < 16) {
+        if (n < k)
+            return {line.e, line.e};
+        return trimmed(k == 1 ? line.b : semi[k - 2] + 1, semi[k - 1]);
+    }
+    if (n < 15)
+        return n > 0 ? trimmed(semi[n - 1] + 1, line.e) : line;
+    Span last = trimmed(semi[14] + 1, line.e);
+    if (!last.empty() && last.e[-1] == ';')
+        --last.e;
+    return last;
 }
 
 int numberOr(Span s, int fallback)
@@ -63,39 +112,18 @@ int numberOr(Span s, int fallback)
 
 bool isLetterY(Span s) { return s.size() == 1 && (*s.b == 'Y' || *s.b == 'y'); }
 
-class ColumnDecoder {
-public:
-    explicit ColumnDecoder(bool cp1252) : m_cp1252(cp1252) {}
-
-    // Decodes `s` to `dst` (room for s.size() code units: no byte gives more than one) and
-    // returns the end of what it wrote.
-    char16_t *put(Span s, char16_t *dst)
-    {
-        if (isAscii(s.b, s.e)) {
-            for (const char *p = s.b; p < s.e; ++p)
-                *dst++ = char16_t(static_cast<unsigned char>(*p));
-            return dst;
-        }
-        if (m_cp1252) {
-            decodeCp1252(QByteArrayView(s.b, s.size()), dst);
-            return dst + s.size();
-        }
-        // Column by column: a broken sequence at the end of one never reaches into the next.
-        return decodeUtf8(QByteArrayView(s.b, s.size()), dst);
-    }
-
-private:
-    bool m_cp1252;
-};
-
 class EdeParser {
 public:
-    EdeParser(EdeLoad &load, bool cp1252) : m_load(load), m_decoder(cp1252) {}
+    // `text` is the file's buffer, UTF-8 or Windows-1252, owned and not shared.
+    EdeParser(EdeLoad &load, QByteArray &text, bool cp1252) : m_load(load), m_text(text), m_cp1252(cp1252) {}
 
-    void parse(const char *begin, const char *end)
+    void parse()
     {
+        m_front = m_text.data();   // detached first: the kept lines move to the front
+        const char *const begin = m_front;
+        const char *const end = begin + m_text.size();
         const char *p = begin;
-        const char *lf = nullptr;   // the next LF at or after p; `end` when there is none
+        const char *lf = nullptr;  // the next LF at or after p; `end` when there is none
         int k = 0;
         while (p < end) {
             if (lf == nullptr || lf < p) {
@@ -120,6 +148,7 @@ public:
             m_load.dataStart = -1;
             m_load.droppedLines = 0;
         }
+        finish();
     }
 
 private:
@@ -131,6 +160,7 @@ private:
             m_load.dataStart = m_line7 ? 8 : k + 2;
             m_load.List_EDE_Var.clear();
             m_load.droppedLines = 0;
+            m_used = 0;
             return;
         }
         if (m_load.dataStart < 0 || k < m_load.dataStart || text.empty())
@@ -140,68 +170,68 @@ private:
 
     void object(Span line)
     {
-        // The first 15 ";" split columns 1..15; column 16 is the rest of the line.
-        const char *semi[15];
-        int n = 0;
-        for (const char *p = line.b; p < line.e && n < 15; ++p)
-            if (*p == ';')
-                semi[n++] = p;
-
-        Span cols[EDE_Column_Count];
-        for (int k = 1; k <= 15; ++k)
-            cols[k - 1] = k <= n ? trimmed(k == 1 ? line.b : semi[k - 2] + 1, semi[k - 1]) : Span{line.e, line.e};
-        if (n == 15) {
-            Span last = trimmed(semi[14] + 1, line.e);
-            if (!last.empty() && last.e[-1] == ';')
-                --last.e;
-            cols[15] = last;
-        } else {
-            // Fewer than 15 ";": the text after the last one.
-            cols[15] = n > 0 ? trimmed(semi[n - 1] + 1, line.e) : line;
-        }
-
-        const int type = numberOr(cols[3], -1);
+        // Columns 1..11 are read here; the texts when asked for.
+        const char *semi[11];
+        const int n = findSemicolons(line.b, line.e, semi, 11);
+        const auto col = [&](int k) {
+            return k <= n ? trimmed(k == 1 ? line.b : semi[k - 2] + 1, semi[k - 1]) : Span{line.e, line.e};
+        };
+        const int type = n >= 4 ? numberOr(col(4), -1) : -1;
         if (!Is_EDE_Object_Type(type)) {
             ++m_load.droppedLines;
             return;
         }
-
-        TBACnet_Var v;
+        TBACnet_Var &v = m_load.List_EDE_Var.emplaceBack();
         v.object_type = type;
-        v.device_obj_instance = numberOr(cols[1], -1);
-        v.object_instance = numberOr(cols[4], -1);
-        v.commandable = cols[9].empty() ? Is_Commandable_Type(type) : isLetterY(cols[9]);
-        v.support_COV = isLetterY(cols[10]);
+        v.device_obj_instance = numberOr(col(2), -1);
+        v.object_instance = numberOr(col(5), -1);
+        const Span settable = col(10);
+        v.commandable = settable.empty() ? Is_Commandable_Type(type) : isLetterY(settable);
+        v.support_COV = isLetterY(col(11));
         v.write = v.commandable;
+        v.cp1252 = m_cp1252;
 
-        qsizetype total = 0;
-        for (const Span &c : cols)
-            total += c.size();
-        v.texts = QString(total, Qt::Uninitialized);
-        char16_t *const first = reinterpret_cast<char16_t *>(v.texts.data());
-        char16_t *dst = first;
-        for (int k = 0; k < EDE_Column_Count; ++k) {
-            dst = m_decoder.put(cols[k], dst);
-            v.ends[size_t(k)] = uint32_t(dst - first);
-        }
-        if (dst - first < total)
-            v.texts.truncate(dst - first);
-        m_load.List_EDE_Var.append(std::move(v));
+        // The line moves to the front; it never overtakes what is still to be read.
+        std::memmove(m_front + m_used, line.b, size_t(line.size()));
+        v.begin = uint32_t(m_used);
+        m_used += line.size();
+        v.end = uint32_t(m_used);
+    }
+
+    // Every object shares the buffer, cut to the lines kept.
+    void finish()
+    {
+        if (m_load.List_EDE_Var.isEmpty())
+            m_used = 0;
+        m_text.resize(m_used);
+        m_text.squeeze();
+        for (TBACnet_Var &v : m_load.List_EDE_Var)
+            v.bytes = m_text;
     }
 
     EdeLoad &m_load;
-    ColumnDecoder m_decoder;
+    QByteArray &m_text;
+    bool m_cp1252;
+    char *m_front = nullptr;
+    qsizetype m_used = 0;
     bool m_line7 = false;
 };
 
 } // namespace
 
-QStringView TBACnet_Var::column(int k) const
+QString TBACnet_Var::column(int k) const
 {
-    if (k < 1 || k > EDE_Column_Count)
+    if (k < 1 || k > EDE_Column_Count || end > uint32_t(bytes.size()) || begin > end)
         return {};
-    const uint32_t from = k == 1 ? 0 : ends[size_t(k - 2)];
-    return QStringView(texts).sliced(from, ends[size_t(k - 1)] - from);
+    const char *const line = bytes.constData();
+    const Span c = columnOf({line + begin, line + end}, k);
+    const QByteArrayView text(c.b, c.size());
+    if (cp1252)
+        return decodeCp1252(text);
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data());
+    out.truncate(decodeUtf8(text, first) - first);
+    return out;
 }
 
 bool Is_Commandable_Type(int object_type)
@@ -226,31 +256,31 @@ const char *edeEncodingName(EdeEncoding encoding)
     return "";
 }
 
-EdeLoad parseEde(QByteArrayView bytes)
+EdeLoad parseEde(QByteArray bytes)
 {
     EdeLoad load;
     load.file.status = ReadStatus::Ok;
     qsizetype bom = 0;
     const ByteOrderMark mark = byteOrderMark(bytes, &bom);
-    bytes = bytes.sliced(bom);
-    QByteArray utf8;
     bool cp1252 = false;
     switch (mark) {
     case ByteOrderMark::Utf16LE:
     case ByteOrderMark::Utf16BE:
         load.encoding = mark == ByteOrderMark::Utf16LE ? EdeEncoding::Utf16LE : EdeEncoding::Utf16BE;
-        utf8 = decodeUtf16(bytes, mark).toUtf8();
-        bytes = utf8;
+        bytes = decodeUtf16(QByteArrayView(bytes).sliced(bom), mark).toUtf8();
         break;
     case ByteOrderMark::Utf8:
         load.encoding = EdeEncoding::Utf8Bom;
+        bytes.remove(0, bom);
         break;
     case ByteOrderMark::None:
-        cp1252 = !isAscii(bytes.begin(), bytes.end()) && !bytes.isValidUtf8();
+        cp1252 = !isAscii(bytes.cbegin(), bytes.cend()) && !QByteArrayView(bytes).isValidUtf8();
         load.encoding = cp1252 ? EdeEncoding::Cp1252 : EdeEncoding::Utf8;
         break;
     }
-    EdeParser(load, cp1252).parse(bytes.begin(), bytes.end());
+    if (bytes.size() > qsizetype(UINT32_MAX))
+        bytes.truncate(qsizetype(UINT32_MAX));
+    EdeParser(load, bytes, cp1252).parse();
     return load;
 }
 
@@ -263,7 +293,7 @@ EdeLoad Load_EDE_File(const QString &path)
         load.file = read;
         return load;
     }
-    return parseEde(bytes);
+    return parseEde(std::move(bytes));
 }
 
 } // namespace rv318

@@ -17,13 +17,13 @@
 
 #include <QList>
 #include <QString>
-#include <QStringView>
-#include <array>
+#include <QByteArray>
 #include <cstdint>
 
 namespace rv318 {
 
 // EDE files of the largest controllers stay far below this (a 100,000-object file is ~12 MB).
+// Offsets into a file's text are 32-bit.
 inline constexpr qint64 Max_EDE_File_Size = 64 * 1024 * 1024;
 
 inline constexpr int EDE_Column_Count = 16;
@@ -32,19 +32,19 @@ inline constexpr int EDE_Column_Count = 16;
 // from them, and what the user chose to do with it.
 struct TBACnet_Var {
     // Column k, 1..16, as read: column 1 keyname ... column 16 vendor_specific_address.
-    QStringView column(int k) const;
+    QString column(int k) const;
 
-    QStringView keyname() const { return column(1); }
-    QStringView object_name() const { return column(3); }
-    QStringView description() const { return column(6); }
-    QStringView present_value_default() const { return column(7); }
-    QStringView min_present_value() const { return column(8); }
-    QStringView max_present_value() const { return column(9); }
-    QStringView hi_limit() const { return column(12); }
-    QStringView low_limit() const { return column(13); }
-    QStringView stete_text_reference() const { return column(14); }
-    QStringView unit_code() const { return column(15); }
-    QStringView vendor_specific_address() const { return column(16); }
+    QString keyname() const { return column(1); }
+    QString object_name() const { return column(3); }
+    QString description() const { return column(6); }
+    QString present_value_default() const { return column(7); }
+    QString min_present_value() const { return column(8); }
+    QString max_present_value() const { return column(9); }
+    QString hi_limit() const { return column(12); }
+    QString low_limit() const { return column(13); }
+    QString stete_text_reference() const { return column(14); }
+    QString unit_code() const { return column(15); }
+    QString vendor_specific_address() const { return column(16); }
 
     int device_obj_instance = -1; // column 2; -1 when not a number
     int object_type = -1;         // column 4, the BACnet object-type code
@@ -59,9 +59,13 @@ struct TBACnet_Var {
     bool Swap_Read = false;
     bool Swap_Write = false;
 
-    // The 16 texts back to back and where each ends: one allocation per object.
-    QString texts;
-    std::array<uint32_t, EDE_Column_Count> ends{};
+    // Where the texts are: the objects of one file share one buffer that holds each kept line,
+    // trimmed, as the file holds it (UTF-8, or Windows-1252 when `cp1252`); a column is split
+    // off and decoded when it is asked for. This object's line is bytes[begin, end).
+    QByteArray bytes;
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    bool cp1252 = false;
 };
 
 // commandable for an empty column 10: the object types whose Present Value is commandable.
@@ -84,8 +88,9 @@ struct EdeLoad {
 // Reads the EDE file at `path` through a bounded read of a regular file: a folder, a FIFO, a
 // device or a file larger than Max_EDE_File_Size is refused with its reason.
 EdeLoad Load_EDE_File(const QString &path);
-// The same on bytes already read.
-EdeLoad parseEde(QByteArrayView bytes);
+// The same on bytes already read (the lines kept are moved to the front of `bytes`, which the
+// objects then share: pass the file's buffer by moving it in).
+EdeLoad parseEde(QByteArray bytes);
 
 } // namespace rv318
 

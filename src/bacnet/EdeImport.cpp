@@ -13,9 +13,7 @@ QString yesNo(bool b) { return b ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 QString mnemonic(const TBACnet_Var &v)
 {
-    QString text;
-    text.reserve(v.object_name().size() + 3 + v.description().size());
-    return text.append(v.object_name()).append(QLatin1String(" - ")).append(v.description());
+    return v.object_name() + QStringLiteral(" - ") + v.description();
 }
 
 void fillReadRow(TextGrid &g, int r, const TBACnet_Var &v, const QString &address, qint64 position)
@@ -168,7 +166,7 @@ QString edeNotAddedMessage(const EdeAppend &append, const QList<TBACnet_Var> &va
                      .arg(t.notAdded == 1 ? QStringLiteral("1 object was")
                                           : QStringLiteral("%1 objects were").arg(t.notAdded))
                      .arg(t.firstNotAdded)
-                     .arg(first.object_name().toString())
+                     .arg(first.object_name())
                      .arg(first.object_instance)
                      .arg(Access_Data_Rows);
     }

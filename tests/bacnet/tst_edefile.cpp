@@ -45,7 +45,7 @@ QString summary(const EdeLoad &load)
         parts << QStringLiteral("%1/%2/%3/%4/%5")
                      .arg(v.object_type)
                      .arg(v.object_instance)
-                     .arg(v.object_name().toString(), v.commandable ? "C" : "-", v.vendor_specific_address().toString());
+                     .arg(v.object_name(), v.commandable ? "C" : "-", v.vendor_specific_address());
     return parts.join(u'|');
 }
 
@@ -89,21 +89,21 @@ void TestEdeFile::realFile()
                                            "2/1111/Damper/-/DR12.111.2345|3/4711/Window/-/W123.12.7|"
                                            "14/4711/Fan/-/F24242.1234|0/1000/RoomTemperature/-/T1.128.01"));
     const QList<TBACnet_Var> &vars = load.List_EDE_Var;
-    QCOMPARE(vars.at(0).keyname().toString(), QStringLiteral("Building03Room15Temperature"));
+    QCOMPARE(vars.at(0).keyname(), QStringLiteral("Building03Room15Temperature"));
     QCOMPARE(vars.at(0).device_obj_instance, 10);
-    QCOMPARE(vars.at(0).description().toString(), QStringLiteral("This is a Room Temperature"));
-    QCOMPARE(vars.at(0).present_value_default().toString(), QStringLiteral("20"));
-    QCOMPARE(vars.at(0).hi_limit().toString(), QStringLiteral("24"));
-    QCOMPARE(vars.at(0).low_limit().toString(), QStringLiteral("18"));
-    QCOMPARE(vars.at(0).unit_code().toString(), QStringLiteral("62"));
+    QCOMPARE(vars.at(0).description(), QStringLiteral("This is a Room Temperature"));
+    QCOMPARE(vars.at(0).present_value_default(), QStringLiteral("20"));
+    QCOMPARE(vars.at(0).hi_limit(), QStringLiteral("24"));
+    QCOMPARE(vars.at(0).low_limit(), QStringLiteral("18"));
+    QCOMPARE(vars.at(0).unit_code(), QStringLiteral("62"));
     QCOMPARE(vars.at(0).support_COV, false);
-    QCOMPARE(vars.at(1).description().toString(), QStringLiteral("Damper in Duct 2"));
-    QCOMPARE(vars.at(1).min_present_value().toString(), QStringLiteral("0"));
-    QCOMPARE(vars.at(1).max_present_value().toString(), QStringLiteral("100"));
+    QCOMPARE(vars.at(1).description(), QStringLiteral("Damper in Duct 2"));
+    QCOMPARE(vars.at(1).min_present_value(), QStringLiteral("0"));
+    QCOMPARE(vars.at(1).max_present_value(), QStringLiteral("100"));
     QCOMPARE(vars.at(1).support_COV, true);
-    QCOMPARE(vars.at(3).stete_text_reference().toString(), QStringLiteral("5432"));
+    QCOMPARE(vars.at(3).stete_text_reference(), QStringLiteral("5432"));
     QCOMPARE(vars.at(4).device_obj_instance, 12);
-    QCOMPARE(vars.at(4).description().toString(), QStringLiteral("Fan"));
+    QCOMPARE(vars.at(4).description(), QStringLiteral("Fan"));
     // A loaded object starts imported and read, written when commandable, without swaps.
     for (const TBACnet_Var &v : vars) {
         QVERIFY(v.import && v.read && !v.Swap_Read && !v.Swap_Write);
@@ -208,14 +208,14 @@ void TestEdeFile::encodings()
     QCOMPARE(int(load.encoding), encoding);
     QCOMPARE(load.List_EDE_Var.size(), 3);
     const QList<TBACnet_Var> &v = load.List_EDE_Var;
-    QCOMPARE(v.at(0).object_name().toString(), QStringLiteral("T°"));
-    QCOMPARE(v.at(0).description().toString(), QStringLiteral("20 °C"));
-    QCOMPARE(v.at(1).object_name().toString(), QStringLiteral("Kühler"));
-    QCOMPARE(v.at(1).description().toString(), QStringLiteral("Lüftung ä"));
-    QCOMPARE(v.at(2).object_name().toString(), QStringLiteral("µ"));
+    QCOMPARE(v.at(0).object_name(), QStringLiteral("T°"));
+    QCOMPARE(v.at(0).description(), QStringLiteral("20 °C"));
+    QCOMPARE(v.at(1).object_name(), QStringLiteral("Kühler"));
+    QCOMPARE(v.at(1).description(), QStringLiteral("Lüftung ä"));
+    QCOMPARE(v.at(2).object_name(), QStringLiteral("µ"));
     const bool dash = QTest::currentDataTag() == QLatin1String("Windows-1252 dash") || encoding != int(EdeEncoding::Cp1252);
-    QCOMPARE(v.at(2).description().toString(), dash ? QStringLiteral("5 µs – fast") : QStringLiteral("5 µs - fast"));
-    QCOMPARE(v.at(2).vendor_specific_address().toString(), QStringLiteral("v"));
+    QCOMPARE(v.at(2).description(), dash ? QStringLiteral("5 µs – fast") : QStringLiteral("5 µs - fast"));
+    QCOMPARE(v.at(2).vendor_specific_address(), QStringLiteral("v"));
 }
 
 void TestEdeFile::badTextStaysInItsColumn_data()
@@ -249,8 +249,8 @@ void TestEdeFile::badTextStaysInItsColumn()
     const EdeLoad load = parseEde(bytes);
     QStringList descriptions;
     for (const TBACnet_Var &v : load.List_EDE_Var) {
-        descriptions << v.description().toString();
-        QCOMPARE(v.vendor_specific_address().toString(), QStringLiteral("v"));
+        descriptions << v.description();
+        QCOMPARE(v.vendor_specific_address(), QStringLiteral("v"));
     }
     QCOMPARE(descriptions.join(u'|'), description);
     QCOMPARE(load.List_EDE_Var.at(1).object_instance, 2);
