@@ -3,7 +3,7 @@
 // check that OK runs over those rows.
 
 #include "BenchProject.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "bacnet/AccessChecks.h"
 #include "bacnet/AccessTables.h"
 #include "bacnet/UBACnetAccess.h"

@@ -2,7 +2,7 @@
 // routed, 512 DMX rows, every ParGen.xml key. The project is generated into a temporary folder.
 
 #include "BenchProject.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "common/XmlFile.h"
 #include "compiler/Compiler.h"
 

@@ -1,5 +1,6 @@
 #include "ConfigurationFolders.h"
 
+#include "common/LangEntries.h"
 #include "common/TextRules.h"
 
 #include <QDir>
@@ -13,13 +14,13 @@ int NewConfiguration::messageEntry() const
     case Created:
         return 0;
     case EmptyName:
-        return 107;
+        return lang_entry::Name_Empty;
     case Exists:
-        return 106;
+        return lang_entry::Name_Exists;
     case Invalid:
-        return 105;
+        return lang_entry::Name_Not_Valid;
     }
-    return 105;
+    return lang_entry::Name_Not_Valid;
 }
 
 NewConfiguration createConfiguration(const QString &projectsDir, const QString &name)

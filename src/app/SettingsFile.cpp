@@ -1,6 +1,6 @@
 #include "SettingsFile.h"
 
-#include "Globals.h"
+#include "common/Globals.h"
 #include "common/TextRules.h"
 #include "common/XmlFile.h"
 

@@ -1,6 +1,7 @@
 #include "UAbout.h"
 
-#include "Globals.h"
+#include "common/Globals.h"
+#include "common/Version.h"
 #include "WebLinks.h"
 #include "common/WindowLook.h"
 
@@ -51,7 +52,7 @@ void TFAbout::showEvent(QShowEvent *event)
     const auto set = setLabelText;
     set(Label2, Product_Desc);
     set(Label9, Product_Code);
-    set(Label10, QStringLiteral("1.000"));
+    set(Label10, Software_Version);
     set(Label12, QStringLiteral("PQ318-K205"));
     QDialog::showEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: start-up, the five steps, settings on close.
 
-#include "Globals.h"
+#include "common/Globals.h"
 
 #include <QWidget>
 #include <functional>

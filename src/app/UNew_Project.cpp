@@ -1,7 +1,7 @@
 #include "UNew_Project.h"
 
 #include "ConfigurationFolders.h"
-#include "Globals.h"
+#include "common/Globals.h"
 #include "common/Dialogs.h"
 #include "common/WindowLook.h"
 

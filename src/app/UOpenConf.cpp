@@ -1,7 +1,7 @@
 #include "UOpenConf.h"
 
 #include "ConfigurationFolders.h"
-#include "Globals.h"
+#include "common/Globals.h"
 #include "common/WindowLook.h"
 
 #include <QLabel>

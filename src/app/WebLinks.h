@@ -1,7 +1,7 @@
 #pragma once
 // The maker's web addresses: the host lives here and nowhere else.
 
-#include "Globals.h"
+#include "common/Globals.h"
 
 #include <QUrl>
 

@@ -1,5 +1,6 @@
 #include "UKelmareFirmWare.h"
 #include "Workspace.h"
+#include "common/Version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,7 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RV318-K205 Configurator"));
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));
-    QApplication::setApplicationVersion(QStringLiteral("1.000"));
+    QApplication::setApplicationVersion(rv318::Software_Version);
 
     const QStringList args = QApplication::arguments();
     if (args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (args.contains(u"--version"_qs)) {
-        std::printf("rv318-configurator 1.000\n");
+        std::printf("rv318-configurator %s\n", qPrintable(rv318::Software_Version));
         return 0;
     }
     const rv318::WorkspaceChoice ws = rv318::chooseWorkspace(

@@ -4,7 +4,7 @@
 #include "common/AddressParsers.h"
 #include "common/TextRules.h"
 #include "common/XmlFile.h"
-#include "compiler/LittleEndian.h"
+#include "common/LittleEndian.h"
 
 #include <string_view>
 

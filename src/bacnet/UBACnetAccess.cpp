@@ -1,6 +1,6 @@
 #include "UBACnetAccess.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "bacnet/AccessChecks.h"
 #include "comm/ParGenFile.h"
 #include "common/Dialogs.h"

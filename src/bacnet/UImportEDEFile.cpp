@@ -1,6 +1,6 @@
 #include "UImportEDEFile.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "bacnet/EdeImport.h"
 #include "bacnet/EdeVarModel.h"
 #include "common/Dialogs.h"

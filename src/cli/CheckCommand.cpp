@@ -3,7 +3,7 @@
 // the text the window would show.
 
 #include "Commands.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "bacnet/AccessChecks.h"
 #include "bacnet/AccessTables.h"
 #include "comm/ParGenFile.h"

@@ -1,6 +1,7 @@
 // rv318: the configurator's file work without a display (compile, inspect and check).
 
 #include "Commands.h"
+#include "common/Version.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -68,7 +69,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rv318"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(RV318_VERSION));
+    QCoreApplication::setApplicationVersion(rv318::Software_Version);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -80,7 +81,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (args.contains(u"--version"_qs) || args.contains(u"-v"_qs)) {
-        out << "rv318 " << RV318_VERSION << '\n';
+        out << "rv318 " << rv318::Software_Version << '\n';
         return 0;
     }
     if (args.isEmpty()) {

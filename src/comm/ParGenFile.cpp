@@ -1,5 +1,7 @@
 #include "ParGenFile.h"
 
+#include "ParGenKeys.h"
+#include "common/LangEntries.h"
 #include "common/TextRules.h"
 
 #include <initializer_list>
@@ -13,33 +15,33 @@ namespace {
 template <typename V, typename List, typename Flag, typename Text>
 void forEachKey(V &v, List list, Flag flag, Text text)
 {
-    list("BACnet_Master_Type", v.BACnet_Master_Type, 0);
-    text("BACnet_Master_IP1", v.BACnet_Master_IP1);
-    text("BACnet_Master_IP2", v.BACnet_Master_IP2);
-    text("BACnet_Master_IP3", v.BACnet_Master_IP3);
-    text("BACnet_Master_IP4", v.BACnet_Master_IP4);
-    text("BACnet_Master_SM1", v.BACnet_Master_SM1);
-    text("BACnet_Master_SM2", v.BACnet_Master_SM2);
-    text("BACnet_Master_SM3", v.BACnet_Master_SM3);
-    text("BACnet_Master_SM4", v.BACnet_Master_SM4);
-    flag("BACnet_Master_EN_GAT", v.BACnet_Master_EN_GAT);
-    text("BACnet_Master_GAT1", v.BACnet_Master_GAT1);
-    text("BACnet_Master_GAT2", v.BACnet_Master_GAT2);
-    text("BACnet_Master_GAT3", v.BACnet_Master_GAT3);
-    text("BACnet_Master_GAT4", v.BACnet_Master_GAT4);
-    text("BACnet_Master_Port", v.BACnet_Master_Port);
-    text("BACnet_Master_IP_Device_Name", v.BACnet_Master_IP_Device_Name);
-    text("BACnet_Master_Dev_Instance", v.BACnet_Master_Dev_Instance);
-    text("BACnet_Master_TimeOut_Polling", v.BACnet_Master_TimeOut_Polling);
-    list("BACnet_Master_Ser_Baud", v.BACnet_Master_Ser_Baud, 0);
-    list("BACnet_Master_Ser_Par", v.BACnet_Master_Ser_Par, 0);
-    text("BACnet_Master_Ser_Device_Name", v.BACnet_Master_Ser_Device_Name);
-    text("BACnet_Master_Ser_MAC_Address", v.BACnet_Master_Ser_MAC_Address);
-    text("BACnet_Master_Ser_Max_Master", v.BACnet_Master_Ser_Max_Master);
-    text("BACnet_Master_Ser_Max_Info_Frames", v.BACnet_Master_Ser_Max_Info_Frames);
-    text("BACnet_Master_Ser_Dev_Instance", v.BACnet_Master_Ser_Dev_Instance);
-    list("DMX_DMX", v.DMX_DMX, 1);
-    text("DMX_Num_Channels", v.DMX_Num_Channels);
+    list(pargen_key::BACnet_Master_Type, v.BACnet_Master_Type, 0);
+    text(pargen_key::BACnet_Master_IP1, v.BACnet_Master_IP1);
+    text(pargen_key::BACnet_Master_IP2, v.BACnet_Master_IP2);
+    text(pargen_key::BACnet_Master_IP3, v.BACnet_Master_IP3);
+    text(pargen_key::BACnet_Master_IP4, v.BACnet_Master_IP4);
+    text(pargen_key::BACnet_Master_SM1, v.BACnet_Master_SM1);
+    text(pargen_key::BACnet_Master_SM2, v.BACnet_Master_SM2);
+    text(pargen_key::BACnet_Master_SM3, v.BACnet_Master_SM3);
+    text(pargen_key::BACnet_Master_SM4, v.BACnet_Master_SM4);
+    flag(pargen_key::BACnet_Master_EN_GAT, v.BACnet_Master_EN_GAT);
+    text(pargen_key::BACnet_Master_GAT1, v.BACnet_Master_GAT1);
+    text(pargen_key::BACnet_Master_GAT2, v.BACnet_Master_GAT2);
+    text(pargen_key::BACnet_Master_GAT3, v.BACnet_Master_GAT3);
+    text(pargen_key::BACnet_Master_GAT4, v.BACnet_Master_GAT4);
+    text(pargen_key::BACnet_Master_Port, v.BACnet_Master_Port);
+    text(pargen_key::BACnet_Master_IP_Device_Name, v.BACnet_Master_IP_Device_Name);
+    text(pargen_key::BACnet_Master_Dev_Instance, v.BACnet_Master_Dev_Instance);
+    text(pargen_key::BACnet_Master_TimeOut_Polling, v.BACnet_Master_TimeOut_Polling);
+    list(pargen_key::BACnet_Master_Ser_Baud, v.BACnet_Master_Ser_Baud, 0);
+    list(pargen_key::BACnet_Master_Ser_Par, v.BACnet_Master_Ser_Par, 0);
+    text(pargen_key::BACnet_Master_Ser_Device_Name, v.BACnet_Master_Ser_Device_Name);
+    text(pargen_key::BACnet_Master_Ser_MAC_Address, v.BACnet_Master_Ser_MAC_Address);
+    text(pargen_key::BACnet_Master_Ser_Max_Master, v.BACnet_Master_Ser_Max_Master);
+    text(pargen_key::BACnet_Master_Ser_Max_Info_Frames, v.BACnet_Master_Ser_Max_Info_Frames);
+    text(pargen_key::BACnet_Master_Ser_Dev_Instance, v.BACnet_Master_Ser_Dev_Instance);
+    list(pargen_key::DMX_DMX, v.DMX_DMX, 1);
+    text(pargen_key::DMX_Num_Channels, v.DMX_Num_Channels);
 }
 
 struct Range {
@@ -107,7 +109,7 @@ ParGenRead readParGen(const QString &path)
 bool writeParGen(const QString &path, const ParGenValues &values, QString *error)
 {
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("Par_Gen");
+    pugi::xml_node root = doc.append_child(pargen_key::Root);
     auto add = [&](const char *name, const QString &text) {
         root.append_child(name).text().set(toUtf8(text).c_str());
     };
@@ -130,41 +132,41 @@ ParGenCheck Controllo_Dati(const ParGenValues &v)
     };
     ParGenCheck c;
     if (v.BACnet_Master_Type == 0) {
-        c = first({{"E_IP1", "BACnet_Master_IP1", v.BACnet_Master_IP1, 0, 255, 425},
-                   {"E_IP2", "BACnet_Master_IP2", v.BACnet_Master_IP2, 0, 255, 426},
-                   {"E_IP3", "BACnet_Master_IP3", v.BACnet_Master_IP3, 0, 255, 427},
-                   {"E_IP4", "BACnet_Master_IP4", v.BACnet_Master_IP4, 0, 255, 428},
-                   {"E_SM1", "BACnet_Master_SM1", v.BACnet_Master_SM1, 0, 255, 429},
-                   {"E_SM2", "BACnet_Master_SM2", v.BACnet_Master_SM2, 0, 255, 430},
-                   {"E_SM3", "BACnet_Master_SM3", v.BACnet_Master_SM3, 0, 255, 431},
-                   {"E_SM4", "BACnet_Master_SM4", v.BACnet_Master_SM4, 0, 255, 432}});
+        c = first({{"E_IP1", pargen_key::BACnet_Master_IP1, v.BACnet_Master_IP1, 0, 255, lang_entry::IP1_Range},
+                   {"E_IP2", pargen_key::BACnet_Master_IP2, v.BACnet_Master_IP2, 0, 255, lang_entry::IP2_Range},
+                   {"E_IP3", pargen_key::BACnet_Master_IP3, v.BACnet_Master_IP3, 0, 255, lang_entry::IP3_Range},
+                   {"E_IP4", pargen_key::BACnet_Master_IP4, v.BACnet_Master_IP4, 0, 255, lang_entry::IP4_Range},
+                   {"E_SM1", pargen_key::BACnet_Master_SM1, v.BACnet_Master_SM1, 0, 255, lang_entry::SM1_Range},
+                   {"E_SM2", pargen_key::BACnet_Master_SM2, v.BACnet_Master_SM2, 0, 255, lang_entry::SM2_Range},
+                   {"E_SM3", pargen_key::BACnet_Master_SM3, v.BACnet_Master_SM3, 0, 255, lang_entry::SM3_Range},
+                   {"E_SM4", pargen_key::BACnet_Master_SM4, v.BACnet_Master_SM4, 0, 255, lang_entry::SM4_Range}});
         if (c.ok() && v.BACnet_Master_EN_GAT)
-            c = first({{"E_GAT1", "BACnet_Master_GAT1", v.BACnet_Master_GAT1, 0, 255, 433},
-                       {"E_GAT2", "BACnet_Master_GAT2", v.BACnet_Master_GAT2, 0, 255, 434},
-                       {"E_GAT3", "BACnet_Master_GAT3", v.BACnet_Master_GAT3, 0, 255, 435},
-                       {"E_GAT4", "BACnet_Master_GAT4", v.BACnet_Master_GAT4, 0, 255, 436}});
+            c = first({{"E_GAT1", pargen_key::BACnet_Master_GAT1, v.BACnet_Master_GAT1, 0, 255, lang_entry::GAT1_Range},
+                       {"E_GAT2", pargen_key::BACnet_Master_GAT2, v.BACnet_Master_GAT2, 0, 255, lang_entry::GAT2_Range},
+                       {"E_GAT3", pargen_key::BACnet_Master_GAT3, v.BACnet_Master_GAT3, 0, 255, lang_entry::GAT3_Range},
+                       {"E_GAT4", pargen_key::BACnet_Master_GAT4, v.BACnet_Master_GAT4, 0, 255, lang_entry::GAT4_Range}});
         if (c.ok()) {
             if (toIntOrMinusOne(v.BACnet_Master_Port) == 10000)
-                c = {437, QStringLiteral("E_PORT"), QStringLiteral("BACnet_Master_Port")};
+                c = {lang_entry::Port_Range, QStringLiteral("E_PORT"), QLatin1String(pargen_key::BACnet_Master_Port)};
             else
-                c = first({{"E_PORT", "BACnet_Master_Port", v.BACnet_Master_Port, 0, 65535, 437},
-                           {"E_BACnet_Dev_Ide", "BACnet_Master_Dev_Instance", v.BACnet_Master_Dev_Instance,
-                            0, 4194303, 438},
-                           {"E_BACnet_TO_Poll", "BACnet_Master_TimeOut_Polling",
-                            v.BACnet_Master_TimeOut_Polling, 0, 1000000000, 576}});
+                c = first({{"E_PORT", pargen_key::BACnet_Master_Port, v.BACnet_Master_Port, 0, 65535, lang_entry::Port_Range},
+                           {"E_BACnet_Dev_Ide", pargen_key::BACnet_Master_Dev_Instance, v.BACnet_Master_Dev_Instance,
+                            0, 4194303, lang_entry::IP_Dev_Instance_Range},
+                           {"E_BACnet_TO_Poll", pargen_key::BACnet_Master_TimeOut_Polling,
+                            v.BACnet_Master_TimeOut_Polling, 0, 1000000000, lang_entry::TimeOut_Polling_Range}});
         }
     } else if (v.BACnet_Master_Type == 1) {
-        c = first({{"E_BACnet_Ser_ID", "BACnet_Master_Ser_MAC_Address", v.BACnet_Master_Ser_MAC_Address, 0,
-                    127, 439},
-                   {"E_BACnet_Ser_MaxMaster", "BACnet_Master_Ser_Max_Master", v.BACnet_Master_Ser_Max_Master,
-                    1, 127, 440},
-                   {"E_BACnet_Ser_MaxInfoFrames", "BACnet_Master_Ser_Max_Info_Frames",
-                    v.BACnet_Master_Ser_Max_Info_Frames, 1, 100, 441},
-                   {"E_BACnetSer_Dev_Ide", "BACnet_Master_Ser_Dev_Instance", v.BACnet_Master_Ser_Dev_Instance,
-                    0, 4194303, 557}});
+        c = first({{"E_BACnet_Ser_ID", pargen_key::BACnet_Master_Ser_MAC_Address, v.BACnet_Master_Ser_MAC_Address, 0,
+                    127, lang_entry::MAC_Address_Range},
+                   {"E_BACnet_Ser_MaxMaster", pargen_key::BACnet_Master_Ser_Max_Master, v.BACnet_Master_Ser_Max_Master,
+                    1, 127, lang_entry::Max_Master_Range},
+                   {"E_BACnet_Ser_MaxInfoFrames", pargen_key::BACnet_Master_Ser_Max_Info_Frames,
+                    v.BACnet_Master_Ser_Max_Info_Frames, 1, 100, lang_entry::Max_Info_Frames_Range},
+                   {"E_BACnetSer_Dev_Ide", pargen_key::BACnet_Master_Ser_Dev_Instance, v.BACnet_Master_Ser_Dev_Instance,
+                    0, 4194303, lang_entry::Ser_Dev_Instance_Range}});
     }
     if (c.ok())
-        c = first({{"E_DMX_Num_Channel", "DMX_Num_Channels", v.DMX_Num_Channels, 24, 512, 584}});
+        c = first({{"E_DMX_Num_Channel", pargen_key::DMX_Num_Channels, v.DMX_Num_Channels, 24, 512, lang_entry::DMX_Channels_Range}});
     return c;
 }
 

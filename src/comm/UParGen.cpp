@@ -1,6 +1,6 @@
 #include "UParGen.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "common/Dialogs.h"
 #include "common/WindowLook.h"
 

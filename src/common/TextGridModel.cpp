@@ -41,9 +41,10 @@ QVariant TextGridModel::data(const QModelIndex &index, int role) const
         return {};
     case CellEditor::CheckBox: {
         const QString &text = m_grid.cell(row, col);
-        // Only "Y" and "N" are a state; any other text (a hand-edited "y", say) shows as neither
-        // and names itself, since the checks and the compile each read it their own way.
-        const bool odd = text != Checked && text != Unchecked;
+        // "Y" and "N" are a state, and an empty cell (an unused row) reads as unchecked; any other
+        // text (a hand-edited "y", say) shows as neither and names itself, since the checks and
+        // the compile each read it their own way.
+        const bool odd = text != Checked && text != Unchecked && !text.isEmpty();
         if (role == Qt::CheckStateRole)
             return text == Checked ? Qt::Checked : odd ? Qt::PartiallyChecked : Qt::Unchecked;
         if (role == Qt::EditRole || (role == Qt::ToolTipRole && odd))

@@ -1,5 +1,7 @@
 #include "XmlFile.h"
 
+#include "Version.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -333,7 +335,7 @@ bool saveXmlFile(pugi::xml_document &doc, const QString &path, QString *error, b
         n = next;
     }
     if (versionComment)
-        doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.000");
+        doc.append_child(pugi::node_comment).set_value(("SW_VERSION = " + Software_Version).toUtf8().constData());
     return writeFileAtomically(path, xmlDocumentBytes(doc, "", pugi::format_raw | pugi::format_no_declaration), error);
 }
 

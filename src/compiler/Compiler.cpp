@@ -2,7 +2,8 @@
 
 #include "BankFiles.h"
 
-#include "compiler/LittleEndian.h"
+#include "comm/ParGenKeys.h"
+#include "common/LittleEndian.h"
 #include "common/TextRules.h"
 
 #include <QDir>
@@ -81,17 +82,8 @@ Compiler::Compiler() : Bank1_Image(Bank_Capacity, 0), Bank2_Image(Bank_Capacity,
 
 CompileResult Compiler::Compile_Project(const ProjectFiles &files)
 {
-    return Compile_Project(CompilePaths{files.ParGen_Path, files.BACnet_Master_Access_Path,
-                                        files.DMX_Default_Values_Path});
+    return Compile_All(CompilePaths{files.ParGen_Path, files.BACnet_Master_Access_Path, files.DMX_Default_Values_Path});
 }
-
-CompileResult Compiler::Compile_Project(const QString &parGenPath, const QString &accessPath,
-                                        const QString &dmxPath)
-{
-    return Compile_Project(CompilePaths{parGenPath, accessPath, dmxPath});
-}
-
-CompileResult Compiler::Compile_Project(const CompilePaths &paths) { return Compile_All(paths); }
 
 CompileResult Compiler::Compile_All(const CompilePaths &paths)
 {
@@ -182,7 +174,7 @@ XmlLoad Compiler::Load_Comm_Settings(const QString &parGenPath)
         return load;
     const pugi::xml_node root = documentRoot(doc);
 
-    const int32_t t = readKey(root, "BACnet_Master_Type", 0);
+    const int32_t t = readKey(root, pargen_key::BACnet_Master_Type, 0);
     if (t == 0)
         p.Function_Flags[0] |= 0x04;
     else if (t == 1)
@@ -191,12 +183,12 @@ XmlLoad Compiler::Load_Comm_Settings(const QString &parGenPath)
         p.Function_Flags[1] |= 0x02;
     Master_Type = t;
 
-    static const char *const ipKeys[] = {"BACnet_Master_IP1", "BACnet_Master_IP2",
-                                         "BACnet_Master_IP3", "BACnet_Master_IP4"};
-    static const char *const smKeys[] = {"BACnet_Master_SM1", "BACnet_Master_SM2",
-                                         "BACnet_Master_SM3", "BACnet_Master_SM4"};
-    static const char *const gatKeys[] = {"BACnet_Master_GAT1", "BACnet_Master_GAT2",
-                                          "BACnet_Master_GAT3", "BACnet_Master_GAT4"};
+    static const char *const ipKeys[] = {pargen_key::BACnet_Master_IP1, pargen_key::BACnet_Master_IP2,
+                                         pargen_key::BACnet_Master_IP3, pargen_key::BACnet_Master_IP4};
+    static const char *const smKeys[] = {pargen_key::BACnet_Master_SM1, pargen_key::BACnet_Master_SM2,
+                                         pargen_key::BACnet_Master_SM3, pargen_key::BACnet_Master_SM4};
+    static const char *const gatKeys[] = {pargen_key::BACnet_Master_GAT1, pargen_key::BACnet_Master_GAT2,
+                                          pargen_key::BACnet_Master_GAT3, pargen_key::BACnet_Master_GAT4};
     static const int32_t ipDefaults[] = {192, 168, 0, 10};
     static const int32_t smDefaults[] = {255, 255, 255, 0};
     static const int32_t gatDefaults[] = {192, 168, 0, 1};
@@ -205,15 +197,15 @@ XmlLoad Compiler::Load_Comm_Settings(const QString &parGenPath)
         p.BACnet_Subnet_Mask[i] = uint8_t(readKey(root, smKeys[i], smDefaults[i]));
         p.BACnet_Gateway[i] = uint8_t(readKey(root, gatKeys[i], gatDefaults[i]));
     }
-    const std::optional<QString> enGat = leafText(root.child("BACnet_Master_EN_GAT"));
+    const std::optional<QString> enGat = leafText(root.child(pargen_key::BACnet_Master_EN_GAT));
     if (!enGat || *enGat == u"0")
         p.BACnet_Gateway = {255, 255, 255, 255};
 
-    p.BACnet_UDP_Port = uint16_t(readKey(root, "BACnet_Master_Port", 47808));
+    p.BACnet_UDP_Port = uint16_t(readKey(root, pargen_key::BACnet_Master_Port, 47808));
 
     QString name = QStringLiteral("devicename1");
     const std::optional<QString> nameText = leafText(
-        root.child(t == 0 ? "BACnet_Master_IP_Device_Name" : "BACnet_Master_Ser_Device_Name"));
+        root.child(t == 0 ? pargen_key::BACnet_Master_IP_Device_Name : pargen_key::BACnet_Master_Ser_Device_Name));
     if (nameText)
         name = *nameText;
     p.BACnet_Device_Name.fill(0);
@@ -222,30 +214,30 @@ XmlLoad Compiler::Load_Comm_Settings(const QString &parGenPath)
         p.BACnet_Device_Name[size_t(i)] = lowByte(name.at(i));
 
     if (t == 0) {
-        p.BACnet_IP_Device_Instance = uint32_t(readKey(root, "BACnet_Master_Dev_Instance", 0));
-        p.BACnet_Polling_Timeout = uint32_t(readKey(root, "BACnet_Master_TimeOut_Polling", 2000));
+        p.BACnet_IP_Device_Instance = uint32_t(readKey(root, pargen_key::BACnet_Master_Dev_Instance, 0));
+        p.BACnet_Polling_Timeout = uint32_t(readKey(root, pargen_key::BACnet_Master_TimeOut_Polling, 2000));
     }
 
-    const int32_t baudIndex = readKey(root, "BACnet_Master_Ser_Baud", 3);
+    const int32_t baudIndex = readKey(root, pargen_key::BACnet_Master_Ser_Baud, 3);
     const uint32_t baud = baudIndex >= 0 && baudIndex <= 8 ? Baud_Rates[baudIndex] : 9600;
     p.BACnet_Ser_Baud = baud;
     p.Line_Baud[0] = baud;
 
-    const int32_t parity = readKey(root, "BACnet_Master_Ser_Par", 0);
+    const int32_t parity = readKey(root, pargen_key::BACnet_Master_Ser_Par, 0);
     p.BACnet_Ser_Parity = uint16_t(parity);
     p.Line_Parity[0] = uint8_t(parity);
     p.Line_Aux[0] = 0;
     p.Line_Data_Bits[0] = 8;
 
     if (t != 0) {
-        p.BACnet_MSTP_MAC_Address = uint8_t(readKey(root, "BACnet_Master_Ser_MAC_Address", 0));
+        p.BACnet_MSTP_MAC_Address = uint8_t(readKey(root, pargen_key::BACnet_Master_Ser_MAC_Address, 0));
         p.BACnet_MSTP_Device_Instance =
-            uint32_t(readKey(root, "BACnet_Master_Ser_Dev_Instance", 0));
+            uint32_t(readKey(root, pargen_key::BACnet_Master_Ser_Dev_Instance, 0));
     }
-    p.BACnet_MSTP_Max_Master = uint8_t(readKey(root, "BACnet_Master_Ser_Max_Master", 0));
+    p.BACnet_MSTP_Max_Master = uint8_t(readKey(root, pargen_key::BACnet_Master_Ser_Max_Master, 0));
 
-    const int32_t direction = readKey(root, "DMX_DMX", 1);
-    const int32_t channels = readKey(root, "DMX_Num_Channels", 512);
+    const int32_t direction = readKey(root, pargen_key::DMX_DMX, 1);
+    const int32_t channels = readKey(root, pargen_key::DMX_Num_Channels, 512);
     if (direction == 0) {
         p.DMX_In_Channels = uint16_t(channels);
         p.DMX_Out_Channels = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The configuration compiler: project files in, bank 1 and bank 2 images out, byte for byte.
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "bacnet/Bank2.h"
 #include "common/XmlFile.h"
 #include "compiler/ParamRecord.h"
@@ -57,9 +57,6 @@ public:
     // file that exists but cannot be read or parsed stops the compile, both lengths become 0
     // and Write_Banks refuses until the next good compile.
     CompileResult Compile_Project(const ProjectFiles &files);
-    CompileResult Compile_Project(const CompilePaths &paths);
-    CompileResult Compile_Project(const QString &parGenPath, const QString &accessPath,
-                                  const QString &dmxPath);
     CompileResult Compile_All(const CompilePaths &paths);
 
     // Creates <confPath>/bin when missing and writes bank1.bin and bank2.bin atomically.

@@ -1,7 +1,7 @@
 #include "UDMXDefVal.h"
 
 #include "DmxDefaultsFile.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "common/Dialogs.h"
 #include "common/WindowLook.h"
 

@@ -1,8 +1,8 @@
 #include "UBootTCP.h"
 
 #include "IpText.h"
-#include "app/Globals.h"
-#include "app/StartProgram.h"
+#include "common/Globals.h"
+#include "update/StartProgram.h"
 #include "compiler/BankFiles.h"
 #include "common/Dialogs.h"
 #include "common/TextRules.h"

@@ -3,7 +3,7 @@
 
 #include "TestDialogs.h"
 #include "app/ConfigurationFolders.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 

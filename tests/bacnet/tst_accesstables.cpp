@@ -182,10 +182,10 @@ void TestAccessTables::savedTablesCompileAlike()
     QVERIFY(saveAccessTables(saved, t, masterType));
 
     auto compiler = std::make_unique<Compiler>();
-    const CompileResult a = compiler->Compile_Project(parGen, loaded, dmx);
+    const CompileResult a = compiler->Compile_All({parGen, loaded, dmx});
     QVERIFY(a.ok);
     const QByteArray bankA = compiler->bank2Bytes();
-    const CompileResult b = compiler->Compile_Project(parGen, saved, dmx);
+    const CompileResult b = compiler->Compile_All({parGen, saved, dmx});
     QVERIFY(b.ok);
     QVERIFY(a.recordCount >= 2);
     QCOMPARE(b.recordCount, a.recordCount);

@@ -3,7 +3,7 @@
 // write, and files that are damaged, too long or cannot be written.
 
 #include "TestDialogs.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "app/UKelmareFirmWare.h"
 #include "bacnet/AccessTables.h"
 #include "bacnet/UBACnetAccess.h"

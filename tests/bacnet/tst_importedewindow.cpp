@@ -2,7 +2,7 @@
 // refused for a read-only object, the header double click, Select All, the address check by
 // master type, and files with nothing to show or that cannot be read.
 #include "TestDialogs.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "bacnet/UImportEDEFile.h"
 
 #include <QAbstractItemModel>

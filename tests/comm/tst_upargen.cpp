@@ -1,6 +1,6 @@
 #include "ParGenSamples.h"
 #include "TestDialogs.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "comm/UParGen.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "BankImageA.h"
 #include "compiler/Compiler.h"
-#include "compiler/LittleEndian.h"
+#include "common/LittleEndian.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,7 +240,7 @@ void TestCompiler::commSettings()
     if (!keys.isNull())
         p.parGen(keys);
     Compiler c;
-    const CompileResult r = c.Compile_Project(p.paths());
+    const CompileResult r = c.Compile_All(p.paths());
     QVERIFY(r.ok);
     QCOMPARE(r.bankType, masterType);
     QCOMPARE(c.Master_Type, masterType);
@@ -254,10 +254,10 @@ void TestCompiler::maxInfoFramesNotCompiled()
     Project p;
     Compiler c;
     p.parGen("<BACnet_Master_Ser_Max_Info_Frames>1</BACnet_Master_Ser_Max_Info_Frames>");
-    c.Compile_Project(p.paths());
+    c.Compile_All(p.paths());
     const QByteArray before = image1(c);
     p.parGen("<BACnet_Master_Ser_Max_Info_Frames>99</BACnet_Master_Ser_Max_Info_Frames><Other>1</Other>");
-    c.Compile_Project(p.paths());
+    c.Compile_All(p.paths());
     QCOMPARE(image1(c), before);
 }
 
@@ -266,14 +266,14 @@ void TestCompiler::checksumFollowsRecordOnly()
     Project p;
     Compiler c;
     p.parGen("<BACnet_Master_Port>47808</BACnet_Master_Port>");
-    c.Compile_Project(p.paths());
+    c.Compile_All(p.paths());
     const uint32_t sum = loadLE32(c.Bank1_Image.data() + 2044);
     p.parGen("<BACnet_Master_Port>47809</BACnet_Master_Port>");
-    c.Compile_Project(p.paths());
+    c.Compile_All(p.paths());
     QCOMPARE(loadLE32(c.Bank1_Image.data() + 2044), sum + 1);
     const QByteArray noDmx = image1(c);
     p.dmx({"200", "17"});
-    c.Compile_Project(p.paths());
+    c.Compile_All(p.paths());
     const QByteArray withDmx = image1(c);
     QCOMPARE(withDmx.left(2048), noDmx.left(2048));
     QCOMPARE(withDmx.mid(2048, 3), QByteArray::fromHex("C81100"));
@@ -370,7 +370,7 @@ void TestCompiler::accessRecord()
     p.parGen(keys);
     p.access("<row " + readRow + "/>", "<row " + writeRow + "/>");
     Compiler c;
-    const CompileResult r = c.Compile_Project(p.paths());
+    const CompileResult r = c.Compile_All(p.paths());
     QVERIFY(r.ok);
     QCOMPARE(r.recordCount, 1);
     QCOMPARE(c.Bank2_Length, 48);
@@ -417,7 +417,7 @@ void TestCompiler::accessSections()
     if (!access.isNull())
         p.write("BACnet_Master_Access.xml", access.toUtf8());
     Compiler c;
-    const CompileResult r = c.Compile_Project(p.paths());
+    const CompileResult r = c.Compile_All(p.paths());
     QVERIFY(r.ok);
     QCOMPARE(r.recordCount, count);
     QCOMPARE(c.Bank2_Length, count * 48);
@@ -437,7 +437,7 @@ void TestCompiler::moreThan1024EntriesStopAtTable()
         rows += QStringLiteral("<row Enable=\"%1\" Position=\"%2\"/>").arg(i % 100 == 5 ? "N" : "Y").arg(i);
     p.access(rows);
     Compiler c;
-    const CompileResult r = c.Compile_Project(p.paths());
+    const CompileResult r = c.Compile_All(p.paths());
     QVERIFY(r.ok);
     QCOMPARE(r.recordCount, 1024);
     QCOMPARE(c.Bank2_Length, 1024 * 48);
@@ -452,7 +452,7 @@ void TestCompiler::moreThan8AddressItemsStopAtRecord()
     Project p;
     p.access("<row/><row Destination_Length=\"M8\" Destination_Address=\"1,2,3,4,5,6,7,8,9,10\"/>");
     Compiler c;
-    const CompileResult r = c.Compile_Project(p.paths());
+    const CompileResult r = c.Compile_All(p.paths());
     QVERIFY(r.ok);
     QCOMPARE(r.recordCount, 2);
     QCOMPARE(r.notes.size(), 1);
@@ -480,7 +480,7 @@ void TestCompiler::dmxValues()
     Project p;
     p.dmx(values);
     Compiler c;
-    QVERIFY(c.Compile_Project(p.paths()).ok);
+    QVERIFY(c.Compile_All(p.paths()).ok);
     QCOMPARE(c.Bank1_Length, 2560);
     expectBytes(image1(c), bytes);
 }
@@ -492,13 +492,13 @@ void TestCompiler::twoCompilesIdentical()
     p.access("<row IP_Address_Slave_ID=\"10.0.0.1\" Destination_Length=\"M2\" Destination_Address=\"1,2\"/><row/>");
     p.dmx({"1", "2", "3"});
     Compiler c;
-    c.Compile_Project(p.paths());
+    c.Compile_All(p.paths());
     const QByteArray b1 = c.bank1Bytes(), b2 = c.bank2Bytes();
-    c.Compile_Project(p.paths());
+    c.Compile_All(p.paths());
     QCOMPARE(c.bank1Bytes(), b1);
     QCOMPARE(c.bank2Bytes(), b2);
     Compiler fresh;
-    fresh.Compile_Project(p.paths());
+    fresh.Compile_All(p.paths());
     QCOMPARE(fresh.bank1Bytes(), b1);
     QCOMPARE(fresh.bank2Bytes(), b2);
 }
@@ -518,18 +518,18 @@ void TestCompiler::laterCompileLeaksNothing()
         values << "77";
     big.dmx(values);
     Compiler c;
-    QCOMPARE(c.Compile_Project(big.paths()).recordCount, 20);
+    QCOMPARE(c.Compile_All(big.paths()).recordCount, 20);
 
     Project small;
     small.access("<row/>");
-    const CompileResult r = c.Compile_Project(small.paths());
+    const CompileResult r = c.Compile_All(small.paths());
     QCOMPARE(r.recordCount, 1);
     QByteArray want = expectedImageA();
     put32(want, 260, 1);
     put32(want, 2044, 4559);
     QCOMPARE(c.bank1Bytes().toHex(), want.toHex());
     Compiler fresh;
-    fresh.Compile_Project(small.paths());
+    fresh.Compile_All(small.paths());
     QCOMPARE(c.bank2Bytes().toHex(), fresh.bank2Bytes().toHex());
     // Records past the count are back in their reset state.
     for (int i = 1; i < 20; ++i)
@@ -541,10 +541,10 @@ void TestCompiler::deletedDmxFileZeroesBlock()
     Project p;
     p.dmx({"10", "20", "30"});
     Compiler c;
-    c.Compile_Project(p.paths());
+    c.Compile_All(p.paths());
     QCOMPARE(c.bank1Bytes().mid(2048, 3), QByteArray::fromHex("0A141E"));
     QVERIFY(QFile::remove(p.path("DMX_Default_Values.xml")));
-    c.Compile_Project(p.paths());
+    c.Compile_All(p.paths());
     QCOMPARE(c.bank1Bytes().mid(2048), QByteArray(512, '\0'));
 }
 
@@ -596,7 +596,7 @@ void TestCompiler::malformedFileStopsCompile()
     Project p;
     p.parGen("");
     Compiler c;
-    QVERIFY(c.Compile_Project(p.paths()).ok);
+    QVERIFY(c.Compile_All(p.paths()).ok);
     QVERIFY(c.Write_Banks(p.dir.path()).ok);
     const QString bank1 = p.dir.filePath("bin/bank1.bin");
     const QDateTime written = QFileInfo(bank1).lastModified();
@@ -607,7 +607,7 @@ void TestCompiler::malformedFileStopsCompile()
     } else {
         p.write(file.toLatin1().constData(), text);
     }
-    const CompileResult r = c.Compile_Project(p.paths());
+    const CompileResult r = c.Compile_All(p.paths());
     QVERIFY(!r.ok);
     QCOMPARE(r.malformedFile, p.path(file.toLatin1().constData()));
     QCOMPARE(r.load.line, line);
@@ -623,7 +623,7 @@ void TestCompiler::writeBanksCreatesBin()
     Project p;
     p.access("<row/><row/>");
     Compiler c;
-    QVERIFY(c.Compile_Project(p.paths()).ok);
+    QVERIFY(c.Compile_All(p.paths()).ok);
     QVERIFY(!QFileInfo::exists(p.dir.filePath("bin")));
     const WriteResult w = c.Write_Banks(p.dir.path());
     QVERIFY2(w.ok, qPrintable(w.reason));

@@ -2,7 +2,7 @@
 // OK writing exactly the rows shown, damaged files left alone.
 
 #include "TestDialogs.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "dmx/DmxDefaultsFile.h"
 #include "dmx/UDMXDefVal.h"
 

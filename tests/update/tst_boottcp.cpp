@@ -2,7 +2,7 @@
 // real one on the loopback address, the way to page 2, and the road from bank files to the flasher.
 
 #include "TestDialogs.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "common/XmlFile.h"
 #include "compiler/Compiler.h"
 #include "update/UBootTCP.h"
@@ -429,7 +429,7 @@ void TstBootTCP::endToEnd()
     m_g.Conf_Name = QStringLiteral("demo-ip");
     m_g.Conf_Path = QDir::toNativeSeparators(m_g.Projects_Dir + "/demo-ip");
     QVERIFY(QDir().mkpath(m_g.Conf_Path + "/bin"));
-    const QString example = QStringLiteral(RV318_EXAMPLES "/demo-ip/");
+    const QString example = QStringLiteral(RV318_EXAMPLES_DIR "/demo-ip/");
     for (const char *name : {"ParGen.xml", "BACnet_Master_Access.xml", "DMX_Default_Values.xml"})
         QVERIFY(QFile::copy(example + name, m_g.Conf_Path + QDir::separator() + name));
     m_g.Set_Files();

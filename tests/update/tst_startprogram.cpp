@@ -1,7 +1,7 @@
 // Start_Program: a detached start, a bounded wait that keeps the event loop alive, and a silent
 // return for a program that cannot be started.
 
-#include "app/StartProgram.h"
+#include "update/StartProgram.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
