@@ -3,6 +3,7 @@
 #include "bacnet/AccessTables.h"
 #include "bacnet/Vocabulary.h"
 #include "common/AddressParsers.h"
+#include "common/LangEntries.h"
 #include "common/TextRules.h"
 
 namespace rv318 {
@@ -101,11 +102,11 @@ int edeAddressError(const QString &address, int masterType)
 {
     if (masterType == 0) {
         uint8_t b1 = 0, b2 = 0, b3 = 0, b4 = 0;
-        return Parse_IP(address, b1, b2, b3, b4) ? 716 : 0;
+        return Parse_IP(address, b1, b2, b3, b4) ? lang_entry::EDE_IP_Not_Correct : 0;
     }
     if (masterType == 1) {
         const int id = toIntOrMinusOne(address);
-        return id >= 0 && id <= 254 ? 0 : 717;
+        return id >= 0 && id <= 254 ? 0 : lang_entry::EDE_Slave_ID_Range;
     }
     return 0;
 }
@@ -151,24 +152,27 @@ EdeAppend appendEdeObjects(const QList<TBACnet_Var> &vars, const QString &addres
     return r;
 }
 
+QString edeNotAddedText(const EdeTableAppend &table, const QList<TBACnet_Var> &vars)
+{
+    if (table.notAdded == 0 || table.firstNotAdded < 1 || table.firstNotAdded > vars.size())
+        return {};
+    const TBACnet_Var &first = vars.at(table.firstNotAdded - 1);
+    return QStringLiteral("%1 not added, from object %2 (%3 %4) on: the table has no free row left (it holds %5 rows).")
+        .arg(table.notAdded == 1 ? QStringLiteral("1 object was") : QStringLiteral("%1 objects were").arg(table.notAdded))
+        .arg(table.firstNotAdded)
+        .arg(first.object_name())
+        .arg(first.object_instance)
+        .arg(Access_Data_Rows);
+}
+
 QString edeNotAddedMessage(const EdeAppend &append, const QList<TBACnet_Var> &vars, const QString &readName,
                            const QString &writeName)
 {
     QStringList parts;
     for (const AccessSection s : {AccessSection::Read, AccessSection::Write}) {
-        const EdeTableAppend &t = append.table(s);
-        if (t.notAdded == 0)
-            continue;
-        const TBACnet_Var &first = vars.at(t.firstNotAdded - 1);
-        parts << QStringLiteral("%1: %2 not added, from object %3 (%4 %5) on: the table has no free row left "
-                                "(it holds %6 rows).")
-                     .arg(s == AccessSection::Read ? readName : writeName)
-                     .arg(t.notAdded == 1 ? QStringLiteral("1 object was")
-                                          : QStringLiteral("%1 objects were").arg(t.notAdded))
-                     .arg(t.firstNotAdded)
-                     .arg(first.object_name())
-                     .arg(first.object_instance)
-                     .arg(Access_Data_Rows);
+        const QString text = edeNotAddedText(append.table(s), vars);
+        if (!text.isEmpty())
+            parts << (s == AccessSection::Read ? readName : writeName) + QStringLiteral(": ") + text;
     }
     return parts.join(u'\n');
 }

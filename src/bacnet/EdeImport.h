@@ -67,6 +67,9 @@ qint64 edeNextPosition(const TextGrid &grid, AccessSection section, int masterTy
 EdeAppend appendEdeObjects(const QList<TBACnet_Var> &vars, const QString &address, AccessTables &tables,
                            int masterType);
 
+// For one table: "N objects were not added, from object K (name instance) on: ..."; empty when
+// every object fitted.
+QString edeNotAddedText(const EdeTableAppend &table, const QList<TBACnet_Var> &vars);
 // The user's word for objects that did not fit, or an empty text when all did: per table, how
 // many objects were not added and from which one (its place in the list and its name).
 QString edeNotAddedMessage(const EdeAppend &append, const QList<TBACnet_Var> &vars, const QString &readName,

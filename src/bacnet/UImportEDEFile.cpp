@@ -5,6 +5,7 @@
 #include "bacnet/EdeVarModel.h"
 #include "common/Dialogs.h"
 #include "common/GridDelegates.h"
+#include "common/LangEntries.h"
 #include "common/WindowLook.h"
 
 #include <QCheckBox>
@@ -92,7 +93,8 @@ void TFImportEDEFile::FormCreate()
     connect(ACG->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int col) { ACGDblClickCell(0, col); });
     connect(m_model, &EdeVarModel::writeRefused, this, [this](int row) {
-        dialogs().error(this, m_g.lang(713) + QString::number(row) + m_g.lang(714));
+        dialogs().error(this, m_g.lang(lang_entry::Only_Read_Line) + QString::number(row)
+                                  + m_g.lang(lang_entry::Only_Read_Detail));
     });
 
     const ButtonPanel buttons = makeButtonPanel(this, 16, 134);
