@@ -28,14 +28,19 @@ TFAbout::TFAbout(std::function<void(const QUrl &)> openUrl, QWidget *parent)
     m_image->setCursor(Qt::PointingHandCursor);
     m_image->installEventFilter(this);
 
+    const auto namedLabel = [this](const char *name, int left, int top) {
+        QLabel *l = makeLabel(this, left, top);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
     makeLabel(this, 128, 24, QStringLiteral("Configurator for"), true);
-    Label2 = makeLabel(this, 128, 39);
+    Label2 = namedLabel("Label2", 128, 39);
     makeLabel(this, 128, 62, QStringLiteral("Product code:"));
-    Label9 = makeLabel(this, 240, 62);
+    Label9 = namedLabel("Label9", 240, 62);
     makeLabel(this, 128, 77, QStringLiteral("Version:"));
-    Label10 = makeLabel(this, 240, 77);
+    Label10 = namedLabel("Label10", 240, 77);
     makeLabel(this, 128, 93, QStringLiteral("Document:"));
-    Label12 = makeLabel(this, 240, 93);
+    Label12 = namedLabel("Label12", 240, 93);
     Label4 = makeLabel(this, 297, 131, Maker_Web_Host);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));

@@ -14,12 +14,6 @@ class TFAbout : public QDialog {
 public:
     explicit TFAbout(std::function<void(const QUrl &)> openUrl, QWidget *parent = nullptr);
 
-    QLabel *Label2 = nullptr;
-    QLabel *Label9 = nullptr;
-    QLabel *Label10 = nullptr;
-    QLabel *Label12 = nullptr;
-    QLabel *Label4 = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -27,6 +21,11 @@ protected:
 private:
     std::function<void(const QUrl &)> m_openUrl;
     QLabel *m_image = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    QLabel *Label12 = nullptr;
+    QLabel *Label4 = nullptr;
 };
 
 } // namespace rv318

@@ -139,6 +139,7 @@ void TFKelmareFirmWare::layOut()
     L_Begin = makeLabel(this, 16, 84, QString(), true, true);
     L_Name_Conf = makeLabel(this, 87, 75, QString(), false, true);
     L_Name_Conf_L2 = makeLabel(this, 87, 88, QString(), false, true);
+    L_Begin->setObjectName(QStringLiteral("L_Begin"));
     L_Name_Conf->setObjectName(QStringLiteral("L_Name_Conf"));
     L_Name_Conf_L2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
 

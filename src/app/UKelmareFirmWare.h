@@ -48,6 +48,31 @@ public:
     // The version check behind the update timer; none in this build until the options window comes.
     std::function<bool()> checkVersion;
 
+    Globals &globals() { return m_g; }
+    Compiler &compiler() { return *m_compiler; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate(const QString &exeDir);
+    void layOut();
+    void createWindows();
+    void showConfigurationLabels();
+    // The windows of the steps; a step whose window this build lacks does nothing.
+    bool showNewProject();
+    bool showOpenConf(QString &name);
+    void openParGen();
+    void openBACnetAccess();
+    void openDMXDefVal();
+    void openBootTCP();
+    void changeLanguageOfWindows();
+
+    Globals &m_g;
+    std::unique_ptr<Compiler> m_compiler;
+    bool m_settingsErrorShown = false;
+
     int Bank_Type = 0;
     QTimer *Timer_Update = nullptr;
 
@@ -78,31 +103,6 @@ public:
     TFBootTCP *FBootTCP = nullptr;
     TFBACnetAccess *FBACnetAccess = nullptr;
     TFDMXDefVal *FDMXDefVal = nullptr;
-
-    Globals &globals() { return m_g; }
-    Compiler &compiler() { return *m_compiler; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void FormCreate(const QString &exeDir);
-    void layOut();
-    void createWindows();
-    void showConfigurationLabels();
-    // The windows of the steps; a step whose window this build lacks does nothing.
-    bool showNewProject();
-    bool showOpenConf(QString &name);
-    void openParGen();
-    void openBACnetAccess();
-    void openDMXDefVal();
-    void openBootTCP();
-    void changeLanguageOfWindows();
-
-    Globals &m_g;
-    std::unique_ptr<Compiler> m_compiler;
-    bool m_settingsErrorShown = false;
 };
 
 } // namespace rv318

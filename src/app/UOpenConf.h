@@ -28,15 +28,6 @@ public:
 
     QString Name_Conf;
 
-    QWidget *P_Title = nullptr;
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
-    QLabel *Label1 = nullptr;
-    QListWidget *ListBox1 = nullptr;
-    QWidget *P_Button = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -45,6 +36,15 @@ private:
     // Places the panels, the table or list and the buttons for a client area of w x h.
     void layoutControls(int w, int h);
     Globals &m_g;
+
+    QWidget *P_Title = nullptr;
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QLabel *Label1 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QWidget *P_Button = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
 };
 
 } // namespace rv318

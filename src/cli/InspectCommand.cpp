@@ -87,10 +87,14 @@ int runInspect(const QStringList &args, Streams io)
             problems << f.readError;
         } else {
             bank1 = decodeBank1(*f.bytes);
-            lines << bank1Report(*bank1);
-            QJsonObject o = bank1Json(*bank1);
-            o[QStringLiteral("path")] = f.path;
-            json[QStringLiteral("bank1")] = o;
+            // Only what is printed is built: the report or the JSON.
+            if (a.json) {
+                QJsonObject o = bank1Json(*bank1);
+                o[QStringLiteral("path")] = f.path;
+                json[QStringLiteral("bank1")] = o;
+            } else {
+                lines << bank1Report(*bank1);
+            }
             for (const QString &p : bank1->problems)
                 problems << QStringLiteral("%1: %2").arg(f.path, p);
         }
@@ -102,16 +106,22 @@ int runInspect(const QStringList &args, Streams io)
             problems << f.readError;
         } else {
             bank2 = decodeBank2(*f.bytes);
-            lines << bank2Report(*bank2);
-            QJsonObject o = bank2Json(*bank2);
-            o[QStringLiteral("path")] = f.path;
-            json[QStringLiteral("bank2")] = o;
+            if (a.json) {
+                QJsonObject o = bank2Json(*bank2);
+                o[QStringLiteral("path")] = f.path;
+                json[QStringLiteral("bank2")] = o;
+            } else {
+                lines << bank2Report(*bank2);
+            }
             for (const QString &p : bank2->problems)
                 problems << QStringLiteral("%1: %2").arg(f.path, p);
         }
     }
     if (bank1 && bank2) {
-        const QString mismatch = bankPairProblem(bank1Path, bank2Path);
+        // A pair whose replacement was interrupted, or whose record count says another compile.
+        QString mismatch = interruptedReplacement(QFileInfo(bank1Path).absolutePath());
+        if (mismatch.isEmpty())
+            mismatch = bankCountMismatch(*bank1, *bank2);
         if (!mismatch.isEmpty())
             problems << mismatch;
     }

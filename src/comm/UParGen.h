@@ -38,7 +38,44 @@ public:
     ParGenValues values() const;
     void setValues(const ParGenValues &v);
 
+    // Something was edited since the last showing.
     bool Is_Change = false;
+
+public slots:
+    void Btn_OKClick();
+    void Btn_CancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Group {
+        QGroupBox *box;
+        QPushButton *collapse;
+        QPushButton *expand;
+        bool *expanded;
+        QList<QWidget *> firstRow;  // hidden while collapsed
+        int fullHeight;             // 0: Move_GroupBoxs sets it
+    };
+
+    void FormCreate();
+    void Collapse_Expand_Creation();
+    void On_Change();
+    void On_Click();
+    void Btn_GB_Collapse();
+    void Btn_GB_Expande();
+    Group *groupOf(QObject *button);
+    // A "." in an octet field moves to the next one; true when the key was consumed.
+    bool KeyPress(QLineEdit *field, const QString &typed);
+
+    Globals &g;
+    QList<Group> m_groups;
+    QList<QLineEdit *> m_octets;   // E_IP1 .. E_GAT4 in "." order
+    bool m_fileDamaged = false;
+
     bool GB_BACnet_Type_Visible = true;
     bool GB_BACnet_IP_Visible = true;
     bool GB_BACnet_Ser_Visible = true;
@@ -99,41 +136,6 @@ public:
 
     QPushButton *Btn_OK = nullptr;
     QPushButton *Btn_Cancel = nullptr;
-
-public slots:
-    void Btn_OKClick();
-    void Btn_CancelClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    struct Group {
-        QGroupBox *box;
-        QPushButton *collapse;
-        QPushButton *expand;
-        bool *expanded;
-        QList<QWidget *> firstRow;  // hidden while collapsed
-        int fullHeight;             // 0: Move_GroupBoxs sets it
-    };
-
-    void FormCreate();
-    void Collapse_Expand_Creation();
-    void On_Change();
-    void On_Click();
-    void Btn_GB_Collapse();
-    void Btn_GB_Expande();
-    Group *groupOf(QObject *button);
-    // A "." in an octet field moves to the next one; true when the key was consumed.
-    bool KeyPress(QLineEdit *field, const QString &typed);
-
-    Globals &g;
-    QList<Group> m_groups;
-    QList<QLineEdit *> m_octets;   // E_IP1 .. E_GAT4 in "." order
-    bool m_fileDamaged = false;
 };
 
 } // namespace rv318

@@ -96,13 +96,20 @@ BankPairWrite writeBankPair(const QString &binDir, const QByteArray &bank1, cons
     return w;
 }
 
+QString interruptedReplacement(const QString &binDir)
+{
+    if (!isEntry(joinPath(binDir, Bank_Pair_Marker_Name)))
+        return {};
+    return QStringLiteral("the images in %1 were being replaced when a compile was interrupted: "
+                          "bank 1 and bank 2 may not belong together; compile again")
+        .arg(QDir::toNativeSeparators(binDir));
+}
+
 QString bankPairProblem(const QString &bank1Path, const QString &bank2Path)
 {
-    const QString marker = joinPath(QFileInfo(bank1Path).absolutePath(), Bank_Pair_Marker_Name);
-    if (isEntry(marker))
-        return QStringLiteral("the images in %1 were being replaced when a compile was interrupted: "
-                              "bank 1 and bank 2 may not belong together; compile again")
-            .arg(QDir::toNativeSeparators(QFileInfo(bank1Path).absolutePath()));
+    const QString interrupted = interruptedReplacement(QFileInfo(bank1Path).absolutePath());
+    if (!interrupted.isEmpty())
+        return interrupted;
     QByteArray bytes1, bytes2;
     if (!readRegularFile(bank1Path, Max_Bank_File_Size, bytes1).ok() ||
         !readRegularFile(bank2Path, Max_Bank_File_Size, bytes2).ok())

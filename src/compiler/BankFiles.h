@@ -32,6 +32,10 @@ BankPairWrite writeBankPair(const QString &binDir, const QByteArray &bank1, cons
 // of one that never reached its marker. True when the folder holds no marker afterwards.
 bool recoverBankPair(const QString &binDir);
 
+// The reason the pair in `binDir` cannot be trusted when a replacement was interrupted (the marker
+// stands), or empty.
+QString interruptedReplacement(const QString &binDir);
+
 // Why the pair cannot be used as one configuration, or empty when it can: a replacement was
 // interrupted (the marker stands beside `bank1Path`), or bank 1's access record count does not
 // match bank 2's length. Files that are missing or unreadable are left to the caller's own checks.

@@ -75,7 +75,8 @@ private:
 
 } // namespace
 
-Compiler::Compiler() : Bank1_Image(Bank_Capacity, 0), Bank2_Image(Bank_Capacity, 0)
+Compiler::Compiler()
+    : Bank1_Image(Bank1_Size, 0), Bank2_Image(size_t(BACnet_Access_Max_Records) * BACnet_Access_Record_Size, 0)
 {
     Reset_BACnet_Access();
 }

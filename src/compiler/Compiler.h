@@ -48,9 +48,9 @@ public:
     std::array<BACnet_Access_Record, BACnet_Access_Max_Records> BACnet_Access_Table;
     std::array<uint8_t, 512> DMX_Default_Bytes{};
     int32_t Master_Type = 0;
-    std::vector<uint8_t> Bank1_Image;   // capacity Bank_Capacity; Bank1_Length bytes in use
+    std::vector<uint8_t> Bank1_Image;   // Bank1_Size bytes; Bank1_Length of them in use
     int Bank1_Length = 0;
-    std::vector<uint8_t> Bank2_Image;   // capacity Bank_Capacity; Bank2_Length bytes in use
+    std::vector<uint8_t> Bank2_Image;   // room for every record; Bank2_Length bytes in use
     int Bank2_Length = 0;
 
     // Compile_All, then the bank type (= Master_Type) in the result. Never throws: a project

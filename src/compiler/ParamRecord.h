@@ -84,7 +84,6 @@ inline constexpr int Bank1_Record_Size = 2048;      // record, gap and checksum
 inline constexpr int Bank1_Checksum_Offset = 2044;
 inline constexpr int Bank1_DMX_Offset = 2048;
 inline constexpr int Bank1_Size = 2560;
-inline constexpr int Bank_Capacity = 200000;
 inline constexpr uint32_t BACnet_Table_Device_Address = 0x5C000;
 inline constexpr uint32_t DMX_Defaults_Device_Address = 0x68800;
 

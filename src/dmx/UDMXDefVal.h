@@ -29,14 +29,6 @@ public:
 
     int exec() override;
 
-    QWidget *P_Title = nullptr;
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
-    QTableWidget *ACG_DMX_Def_Val = nullptr;
-    QWidget *P_Button = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -44,6 +36,14 @@ private:
     // Places the panels, the table or list and the buttons for a client area of w x h.
     void layoutControls(int w, int h);
     Globals &m_g;
+
+    QWidget *P_Title = nullptr;
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QTableWidget *ACG_DMX_Def_Val = nullptr;
+    QWidget *P_Button = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
 };
 
 } // namespace rv318

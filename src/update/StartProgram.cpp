@@ -99,7 +99,7 @@ private:
 
 } // namespace
 
-bool Start_Program(const QString &NomeSW, const QStringList &Parameter, bool tipo, int waitBoundMs, QWidget *parent)
+bool Start_Program(const QString &NomeSW, const QStringList &Parameter, ProgramWindow tipo, int waitBoundMs, QWidget *parent)
 {
     if (NomeSW.isEmpty())
         return false;
@@ -112,7 +112,7 @@ bool Start_Program(const QString &NomeSW, const QStringList &Parameter, bool tip
 #ifdef Q_OS_WIN
     process.setCreateProcessArgumentsModifier([tipo](QProcess::CreateProcessArguments *args) {
         args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        args->startupInfo->wShowWindow = tipo ? SW_HIDE : SW_SHOWNORMAL;
+        args->startupInfo->wShowWindow = tipo == ProgramWindow::Hidden ? SW_HIDE : SW_SHOWNORMAL;
     });
 #else
     Q_UNUSED(tipo);

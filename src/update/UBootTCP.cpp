@@ -11,15 +11,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
-
-#include <chrono>
-#include <future>
 
 namespace rv318 {
 
@@ -182,19 +178,6 @@ QString TFBootTCP::hostText() const
 
 void TFBootTCP::PingReply(int bytesReceived) { ping_ = bytesReceived > 0 ? 1 : 2; }
 
-EchoResult TFBootTCP::runAttempt(const QString &host)
-{
-    // The request waits in a worker so that the window keeps painting while it is out.
-    EchoClient *client = m_echo.get();
-    const QByteArray data = host.toUtf8();
-    auto pending = std::async(std::launch::async, [client, host, data] {
-        return client->echo(host, data, Attempt_Wait_Ms);
-    });
-    while (pending.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        QCoreApplication::processEvents();
-    return pending.get();
-}
-
 void TFBootTCP::showPingResult(int entry, const QColor &colour)
 {
     QPalette pal = LPing->palette();
@@ -212,43 +195,24 @@ void TFBootTCP::LbButton1Click()
     LPing->clear();
 
     Esegui_Ping = false;
-    QElapsedTimer start;
-    start.start();
     ping_ = 0;
-    const QString host = hostText();
+    // The handler returns once the outcome is on show; the window keeps painting meanwhile.
+    PingRun run(m_echo.get());
+    run.setRunBoundMs(m_pingRunBoundMs);
+    QEventLoop wait;
+    connect(&run, &PingRun::replied, this, &TFBootTCP::PingReply);
+    connect(&run, &PingRun::finished, &wait, &QEventLoop::quit);
+    connect(&run, &PingRun::finished, this, &TFBootTCP::showPingOutcome);
+    run.start(hostText());
+    wait.exec();
+}
 
-    EchoResult failure;
-    const std::optional<uint32_t> address = parseDottedIPv4(host);
-    if (!address || !isDeviceAddress(*address) || !m_echo) {
-        // Only an address exactly as typed is ever pinged: nothing is resolved or completed.
-        failure.status = EchoResult::BadAddress;
-    } else {
-        int successes = 0;
-        do {
-            QElapsedTimer attempt;
-            attempt.start();
-            const EchoResult r = runAttempt(host);
-            if (r.failed()) {
-                failure = r;
-                break;
-            }
-            PingReply(r.status == EchoResult::Replied ? r.bytesReceived : 0);
-            if (ping_ == 1) {
-                ++successes;
-            } else {
-                // An attempt that failed fast still takes its 400 ms, so no request floods the line.
-                while (attempt.elapsed() < Attempt_Wait_Ms && start.elapsed() <= m_pingRunBoundMs) {
-                    QCoreApplication::processEvents();
-                    QThread::msleep(10);
-                }
-            }
-        } while (successes < 2 && start.elapsed() <= m_pingRunBoundMs);
-    }
-
-    if (failure.failed()) {
+void TFBootTCP::showPingOutcome(PingRun::Outcome outcome, const EchoResult &failure)
+{
+    if (outcome == PingRun::Outcome::Failed) {
         Esegui_Ping = false;
         showPingResult(2314, Not_Found_Colour);
-    } else if (ping_ == 1) {
+    } else if (outcome == PingRun::Outcome::Found) {
         Esegui_Ping = true;
         showPingResult(2312, Found_Colour);
     } else {
@@ -315,7 +279,7 @@ void TFBootTCP::LbButton4Click()
     }
     const QString appDir = m_flasherDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_flasherDir;
     const FlasherLaunch launch = flasherLaunch(m_g.Exe_Dir, appDir);
-    Start_Program(launch.program, launch.arguments, false, m_flasherWaitBoundMs, this);
+    Start_Program(launch.program, launch.arguments, ProgramWindow::Normal, m_flasherWaitBoundMs, this);
 }
 
 void TFBootTCP::reject()

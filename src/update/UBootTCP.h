@@ -2,6 +2,7 @@
 // The update window: find the device by ping, then choose what to write and start the flasher.
 
 #include "IcmpEcho.h"
+#include "PingRun.h"
 #include "UpdateJob.h"
 
 #include <QDialog>
@@ -45,7 +46,28 @@ public:
     void setFlasherWaitBoundMs(int ms) { m_flasherWaitBoundMs = ms; }
     bool pingRunning() const { return m_pinging; }
 
-    // Controls, named as the window's design names them.
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void PingReply(int bytesReceived);
+    QString hostText() const;
+    void showPingOutcome(PingRun::Outcome outcome, const EchoResult &failure);
+    void showPingResult(int entry, const QColor &colour);
+
+    Globals &m_g;
+    std::unique_ptr<EchoClient> m_echo;
+    bool m_pinging = false;
+    int m_pingRunBoundMs = PingRun::Run_Bound_Ms;
+    QString m_flasherDir;
+    int m_flasherWaitBoundMs = 150000;
+
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;
     QLabel *L_IP_Address = nullptr;
@@ -68,31 +90,6 @@ public:
     QCheckBox *CB_Conf = nullptr;
     QCheckBox *CB_Read_Conf = nullptr;
     QPushButton *Btn_Update = nullptr;
-
-    static constexpr int Attempt_Wait_Ms = 400;
-    static constexpr int Ping_Run_Ms = 10000;
-
-public slots:
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void FormShow();
-    void PingReply(int bytesReceived);
-    QString hostText() const;
-    EchoResult runAttempt(const QString &host);
-    void showPingResult(int entry, const QColor &colour);
-
-    Globals &m_g;
-    std::unique_ptr<EchoClient> m_echo;
-    bool m_pinging = false;
-    int m_pingRunBoundMs = Ping_Run_Ms;
-    QString m_flasherDir;
-    int m_flasherWaitBoundMs = 150000;
 };
 
 } // namespace rv318

@@ -1,5 +1,7 @@
 // The main window: first start, stored state that no longer fits, step dispatch, layout.
+#include "Controls.h"
 #include "TestDialogs.h"
+#include "TestFiles.h"
 #include "app/SettingsFile.h"
 #include "app/UKelmareFirmWare.h"
 
@@ -35,13 +37,6 @@ private slots:
     void updateDevice();
 };
 
-static void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 void TestMainWindow::firstStartInEmptyWorkspace()
 {
     RecordingDialogs rec;
@@ -51,10 +46,10 @@ void TestMainWindow::firstStartInEmptyWorkspace()
         TFKelmareFirmWare w(g, ws.path());
         for (const char *d : {"MASTER", "PROJECTS", "LANGUAGE"})
             QVERIFY2(QFileInfo(ws.filePath(QString::fromLatin1(d))).isDir(), d);
-        QCOMPARE(w.L_Name_Conf->text(), QStringLiteral("None Configuration Opened "));
-        QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Use Step1 to open or create new configuration"));
+        QCOMPARE(control<QLabel>(&w, "L_Name_Conf")->text(), QStringLiteral("None Configuration Opened "));
+        QCOMPARE(control<QLabel>(&w, "L_Name_Conf_L2")->text(), QStringLiteral("Use Step1 to open or create new configuration"));
         QCOMPARE(g.EDE_File_Path, g.Projects_Dir);
-        QVERIFY(!w.Timer_Update->isActive());
+        QVERIFY(!control<QTimer>(&w, "Timer_Update")->isActive());
         QCOMPARE(w.windowTitle(), QStringLiteral("Tarvik - Configurator RV318-K205 - DMX / BACnet Master "));
         w.show();
         w.close();
@@ -75,17 +70,17 @@ void TestMainWindow::layoutNumbers()
     Globals g;
     TFKelmareFirmWare w(g, ws.path());
     QCOMPARE(w.size(), QSize(694, 440));
-    QCOMPARE(w.Shape1->geometry(), QRect(10, 339, 674, 1));
-    QCOMPARE(w.Btn_CreateBin->geometry(), QRect(80, 288, 170, 36));
-    QCOMPARE(w.Btn_Open->geometry(), QRect(258, 112, 170, 36));
-    QCOMPARE(w.L_Step[4]->pos(), QPoint(16, 304));
-    QCOMPARE(w.L_Tarvik->pos(), QPoint(565, 304));
-    QCOMPARE(w.Btn_Close->geometry(), QRect(632, 8, 50, 50));
+    QCOMPARE(control<QFrame>(&w, "Shape1")->geometry(), QRect(10, 339, 674, 1));
+    QCOMPARE(control<QPushButton>(&w, "Btn_CreateBin")->geometry(), QRect(80, 288, 170, 36));
+    QCOMPARE(control<QPushButton>(&w, "Btn_Open")->geometry(), QRect(258, 112, 170, 36));
+    QCOMPARE(control<QLabel>(&w, "L_Step_5")->pos(), QPoint(16, 304));
+    QCOMPARE(control<QLabel>(&w, "L_Tarvik")->pos(), QPoint(565, 304));
+    QCOMPARE(control<QPushButton>(&w, "Btn_Close")->geometry(), QRect(632, 8, 50, 50));
     for (int i = 5; i < 8; ++i)
-        QVERIFY(w.L_Step[i]->isHidden());
-    QCOMPARE(w.L_Step[7]->y(), 436);
-    QVERIFY(w.LL_Update->isHidden());
-    QCOMPARE(w.Btn_DMX_Default->text(), QStringLiteral("DMX Default Value"));
+        QVERIFY(control<QLabel>(&w, QStringLiteral("L_Step_%1").arg(i + 1))->isHidden());
+    QCOMPARE(control<QLabel>(&w, "L_Step_8")->y(), 436);
+    QVERIFY(control<QLabel>(&w, "LL_Update")->isHidden());
+    QCOMPARE(control<QPushButton>(&w, "Btn_DMX_Default")->text(), QStringLiteral("DMX Default Value"));
 }
 
 void TestMainWindow::storedConfigurationDeleted()
@@ -99,10 +94,10 @@ void TestMainWindow::storedConfigurationDeleted()
         TFKelmareFirmWare w(g, ws.path());
         QVERIFY(g.Conf_Path.isEmpty());
         QCOMPARE(g.Conf_Name, QStringLiteral("Gone"));
-        QCOMPARE(w.L_Name_Conf->text(), g.lang(9));
+        QCOMPARE(control<QLabel>(&w, "L_Name_Conf")->text(), g.lang(9));
         w.Change_Language();
-        QCOMPARE(w.L_Name_Conf_L2->text(), g.lang(10));
-        w.Btn_Prm_Gen->click();
+        QCOMPARE(control<QLabel>(&w, "L_Name_Conf_L2")->text(), g.lang(10));
+        control<QPushButton>(&w, "Btn_Prm_Gen")->click();
         QCOMPARE(rec.errors, QStringList{QStringLiteral("Error! Project not Valid")});
         w.close();
     }
@@ -118,7 +113,7 @@ void TestMainWindow::storedLanguageWithoutFile()
     {
         TFKelmareFirmWare w(g, ws.path());
         QCOMPARE(g.Language_Name, QStringLiteral("English"));
-        QCOMPARE(w.Btn_New->text(), QStringLiteral("New Configuration"));
+        QCOMPARE(control<QPushButton>(&w, "Btn_New")->text(), QStringLiteral("New Configuration"));
         w.close();
     }
     QCOMPARE(readSettings(ws.filePath(QStringLiteral("Kelmar.xml"))).Language_Name, QStringLiteral("English"));
@@ -139,7 +134,7 @@ void TestMainWindow::storedNamesStayInTheirFolders()
     TFKelmareFirmWare w(g, ws.path());
     QVERIFY(g.Conf_Path.isEmpty());
     QCOMPARE(g.Language_Name, QStringLiteral("English"));
-    QCOMPARE(w.Btn_New->text(), QStringLiteral("New Configuration"));
+    QCOMPARE(control<QPushButton>(&w, "Btn_New")->text(), QStringLiteral("New Configuration"));
     w.close();
 }
 
@@ -150,7 +145,7 @@ void TestMainWindow::languageFileChangesCaption()
     writeFile(ws.filePath(QStringLiteral("LANGUAGE/English.lng")), "STR15 = Nuova configurazione\r\n");
     Globals g;
     TFKelmareFirmWare w(g, ws.path());
-    QCOMPARE(w.Btn_New->text(), QStringLiteral("Nuova configurazione"));
+    QCOMPARE(control<QPushButton>(&w, "Btn_New")->text(), QStringLiteral("Nuova configurazione"));
 }
 
 void TestMainWindow::stepsNeedAConfiguration_data()
@@ -169,9 +164,7 @@ void TestMainWindow::stepsNeedAConfiguration()
     QTemporaryDir ws;
     Globals g;
     TFKelmareFirmWare w(g, ws.path());
-    auto *b = w.findChild<QPushButton *>(button);
-    QVERIFY(b);
-    b->click();
+    control<QPushButton>(&w, button)->click();
     QCOMPARE(rec.errors, QStringList{QStringLiteral("Error! Project not Valid")});
     QVERIFY(!QFileInfo::exists(ws.filePath(QStringLiteral("PROJECTS/bin"))));
 }
@@ -186,14 +179,14 @@ void TestMainWindow::storedConfigurationReopens()
     Globals g;
     TFKelmareFirmWare w(g, ws.path());
     QCOMPARE(g.Conf_Path, QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS/Hall A"))));
-    QCOMPARE(w.L_Name_Conf->text(), QStringLiteral("Opened Configuration of the Converter : "));
-    QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Hall A"));
+    QCOMPARE(control<QLabel>(&w, "L_Name_Conf")->text(), QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(control<QLabel>(&w, "L_Name_Conf_L2")->text(), QStringLiteral("Hall A"));
     QCOMPARE(g.files.ParGen_Path, QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS/Hall A/ParGen.xml"))));
     QCOMPARE(g.files.DMX_Default_Values_Path,
              QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS/Hall A/DMX_Default_Values.xml"))));
     QCOMPARE(g.EDE_File_Path, g.Conf_Path);
     // Internet allowed but no update check asked: the timer never runs.
-    QVERIFY(!w.Timer_Update->isActive());
+    QVERIFY(!control<QTimer>(&w, "Timer_Update")->isActive());
 }
 
 void TestMainWindow::unwritableSettingsToldOnce()
@@ -247,25 +240,25 @@ void TestMainWindow::newThenOpenThroughTheSteps()
     w.show();
 
     whenModal([](QWidget *dlg) {
-        QTest::keyClicks(dlg->findChild<QLineEdit *>(QStringLiteral("E_New_Proj")), QStringLiteral("Hall B"));
-        dlg->findChild<QPushButton *>(QStringLiteral("Btn_OK"))->click();
+        QTest::keyClicks(control<QLineEdit>(dlg, "E_New_Proj"), QStringLiteral("Hall B"));
+        control<QPushButton>(dlg, "Btn_OK")->click();
     });
-    w.Btn_New->click();
+    control<QPushButton>(&w, "Btn_New")->click();
     QCOMPARE(g.Conf_Name, QStringLiteral("Hall B"));
-    QCOMPARE(w.L_Name_Conf->text(), QStringLiteral("Opened Configuration of the Converter : "));
-    QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Hall B"));
+    QCOMPARE(control<QLabel>(&w, "L_Name_Conf")->text(), QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(control<QLabel>(&w, "L_Name_Conf_L2")->text(), QStringLiteral("Hall B"));
     QVERIFY(QFileInfo(ws.filePath(QStringLiteral("PROJECTS/Hall B/bin"))).isDir());
 
     // Opening preselects the active one; choosing the other one activates it.
     whenModal([](QWidget *dlg) {
-        auto *list = dlg->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+        auto *list = control<QListWidget>(dlg, "ListBox1");
         QCOMPARE(list->currentItem()->text(), QStringLiteral("Hall B"));
         list->setCurrentItem(list->findItems(QStringLiteral("Older"), Qt::MatchExactly).first());
-        dlg->findChild<QPushButton *>(QStringLiteral("Btn_OK"))->click();
+        control<QPushButton>(dlg, "Btn_OK")->click();
     });
-    w.Btn_Open->click();
+    control<QPushButton>(&w, "Btn_Open")->click();
     QCOMPARE(g.Conf_Path, QDir::toNativeSeparators(ws.filePath(QStringLiteral("PROJECTS/Older"))));
-    QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Older"));
+    QCOMPARE(control<QLabel>(&w, "L_Name_Conf_L2")->text(), QStringLiteral("Older"));
     QVERIFY(rec.errors.isEmpty());
 }
 
@@ -317,7 +310,7 @@ void TestMainWindow::updateDevice()
             opened = dlg->objectName() == QStringLiteral("TFBootTCP");
             dlg->close();
         });
-    w.Btn_CreateBin->click();
+    control<QPushButton>(&w, "Btn_CreateBin")->click();
 
     QCOMPARE(opened, updateWindowOpens);
     if (message.isEmpty()) {

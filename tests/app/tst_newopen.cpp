@@ -1,7 +1,9 @@
 // New and open configuration: the name rules, the folder a new configuration gets, and the
 // list of the open window.
 
+#include "Controls.h"
 #include "TestDialogs.h"
+#include "TestFiles.h"
 #include "app/ConfigurationFolders.h"
 #include "common/Globals.h"
 #include "app/UNew_Project.h"
@@ -18,12 +20,6 @@
 using namespace rv318;
 
 namespace {
-
-void makeFile(const QString &path)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-}
 
 // A PROJECTS folder so deep that a configuration folder of `nameLength` characters still fits
 // the system's path limit while its bin sub-folder no longer does.
@@ -87,7 +83,7 @@ void TestNewOpen::refusedNames()
     QTemporaryDir tmp;
     const QString projects = tmp.filePath(QStringLiteral("PROJECTS"));
     QVERIFY(QDir().mkpath(projects + QStringLiteral("/Plant")));
-    makeFile(projects + QStringLiteral("/notes.txt"));
+    writeFile(projects + QStringLiteral("/notes.txt"), {});
     const QStringList before = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     Globals g;
@@ -95,8 +91,9 @@ void TestNewOpen::refusedNames()
     g.Conf_Name = QStringLiteral("Old");
     RecordingDialogs rec;
     TFNew_Project w(g);
+    auto *E_New_Proj = control<QLineEdit>(&w, "E_New_Proj");
     w.show();
-    w.E_New_Proj->setText(name);
+    E_New_Proj->setText(name);
     w.Btn_OKClick();
 
     QCOMPARE(rec.errors, QStringList{g.lang(entry)});
@@ -132,8 +129,9 @@ void TestNewOpen::acceptedNames()
     g.setExeDir(tmp.path());
     RecordingDialogs rec;
     TFNew_Project w(g);
+    auto *E_New_Proj = control<QLineEdit>(&w, "E_New_Proj");
     w.show();
-    w.E_New_Proj->setText(name);
+    E_New_Proj->setText(name);
     w.Btn_OKClick();
 
     QCOMPARE(rec.errors, QStringList{});
@@ -164,8 +162,9 @@ void TestNewOpen::binFailureIsReported()
 
     RecordingDialogs rec;
     TFNew_Project w(g);
+    auto *E_New_Proj = control<QLineEdit>(&w, "E_New_Proj");
     w.show();
-    w.E_New_Proj->setText(name);
+    E_New_Proj->setText(name);
     w.Btn_OKClick();
 
     const QString folder = g.Projects_Dir + u'/' + name;
@@ -187,24 +186,25 @@ void TestNewOpen::newWindowEnterAndEmptyName()
     g.setExeDir(tmp.path());
     RecordingDialogs rec;
     TFNew_Project w(g);
+    auto *E_New_Proj = control<QLineEdit>(&w, "E_New_Proj");
     QCOMPARE(w.size(), QSize(331, 162));
     QCOMPARE(w.windowTitle(), g.lang(100));
 
     // Enter in an empty field answers as OK does.
     w.show();
-    QTest::keyClick(w.E_New_Proj, Qt::Key_Return);
+    QTest::keyClick(E_New_Proj, Qt::Key_Return);
     QCOMPARE(rec.errors, QStringList{g.lang(107)});
     QVERIFY(w.isVisible());
 
     // Each showing starts with an empty field.
-    w.E_New_Proj->setText(QStringLiteral("left over"));
+    E_New_Proj->setText(QStringLiteral("left over"));
     w.hide();
     w.show();
-    QCOMPARE(w.E_New_Proj->text(), QString());
+    QCOMPARE(E_New_Proj->text(), QString());
 
     rec.clear();
-    QTest::keyClicks(w.E_New_Proj, QStringLiteral("Hall"));
-    QTest::keyClick(w.E_New_Proj, Qt::Key_Enter);
+    QTest::keyClicks(E_New_Proj, QStringLiteral("Hall"));
+    QTest::keyClick(E_New_Proj, Qt::Key_Enter);
     QCOMPARE(rec.errors, QStringList{});
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(!w.isVisible());
@@ -218,26 +218,27 @@ void TestNewOpen::openListing()
     const QString projects = tmp.filePath(QStringLiteral("PROJECTS"));
     for (const char *d : {"Beta", "alpha", ".hidden", "Gamma "})
         QVERIFY(QDir().mkpath(projects + u'/' + QLatin1String(d)));
-    makeFile(projects + QStringLiteral("/readme.txt"));
+    writeFile(projects + QStringLiteral("/readme.txt"), {});
 
     Globals g;
     g.setExeDir(tmp.path());
     TFOpenConf w(g);
+    auto *ListBox1 = control<QListWidget>(&w, "ListBox1");
     w.show();
     QStringList shown;
-    for (int i = 0; i < w.ListBox1->count(); ++i)
-        shown << w.ListBox1->item(i)->text();
+    for (int i = 0; i < ListBox1->count(); ++i)
+        shown << ListBox1->item(i)->text();
     // The window keeps the enumeration order; the names are compared as a set.
     QCOMPARE(shown, listConfigurations(projects));
     shown.sort();
     QCOMPARE(shown, (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma "), QStringLiteral("alpha")}));
 
     // Choosing another entry with the keyboard sets Name_Conf.
-    w.ListBox1->setFocus();
-    const int before = w.ListBox1->currentRow();
-    QTest::keyClick(w.ListBox1, before == 0 ? Qt::Key_Down : Qt::Key_Up);
-    QVERIFY(w.ListBox1->currentRow() != before);
-    QCOMPARE(w.Name_Conf, w.ListBox1->currentItem()->text());
+    ListBox1->setFocus();
+    const int before = ListBox1->currentRow();
+    QTest::keyClick(ListBox1, before == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QVERIFY(ListBox1->currentRow() != before);
+    QCOMPARE(w.Name_Conf, ListBox1->currentItem()->text());
 }
 
 void TestNewOpen::openPreselection_data()
@@ -267,12 +268,13 @@ void TestNewOpen::openPreselection()
         g.Conf_Path = QDir::toNativeSeparators(projects + u'/' + active);
     }
     TFOpenConf w(g);
+    auto *ListBox1 = control<QListWidget>(&w, "ListBox1");
     w.show();
     // Without a match the first entry is chosen.
-    const QString want = expected.isEmpty() ? w.ListBox1->item(0)->text() : expected;
+    const QString want = expected.isEmpty() ? ListBox1->item(0)->text() : expected;
     QCOMPARE(w.Name_Conf, want);
-    QCOMPARE(w.ListBox1->currentItem()->text(), want);
-    QCOMPARE(w.Search_Open_Conf(active), expected.isEmpty() ? -1 : w.ListBox1->currentRow());
+    QCOMPARE(ListBox1->currentItem()->text(), want);
+    QCOMPARE(w.Search_Open_Conf(active), expected.isEmpty() ? -1 : ListBox1->currentRow());
 }
 
 void TestNewOpen::openEmptyProjects()
@@ -281,26 +283,27 @@ void TestNewOpen::openEmptyProjects()
     Globals g;
     g.setExeDir(tmp.path());
     TFOpenConf w(g);
+    auto *ListBox1 = control<QListWidget>(&w, "ListBox1");
     QCOMPARE(w.size(), QSize(377, 351));
-    QCOMPARE(w.ListBox1->geometry(), QRect(16, 94, 335, 273));
+    QCOMPARE(ListBox1->geometry(), QRect(16, 94, 335, 273));
     // The list follows the window on all sides; the buttons keep to the right edge.
     w.resize(477, 401);
     w.show();
-    QCOMPARE(w.ListBox1->geometry(), QRect(16, 94, 435, 323));
-    QCOMPARE(w.Btn_OK->geometry(), QRect(223, 6, 110, 28));
-    QCOMPARE(w.P_Button->geometry(), QRect(0, 361, 477, 40));
+    QCOMPARE(ListBox1->geometry(), QRect(16, 94, 435, 323));
+    QCOMPARE(control<QPushButton>(&w, "Btn_OK")->geometry(), QRect(223, 6, 110, 28));
+    QCOMPARE(control<QWidget>(&w, "P_Button")->geometry(), QRect(0, 361, 477, 40));
     w.hide();
 
     w.Name_Conf = QStringLiteral("stale");
     w.show(); // PROJECTS missing
-    QCOMPARE(w.ListBox1->count(), 0);
+    QCOMPARE(ListBox1->count(), 0);
     QCOMPARE(w.Name_Conf, QString());
 
     QVERIFY(QDir().mkpath(g.Projects_Dir + QStringLiteral("/.only-hidden")));
     w.Name_Conf = QStringLiteral("stale");
     w.hide();
     w.show();
-    QCOMPARE(w.ListBox1->count(), 0);
+    QCOMPARE(ListBox1->count(), 0);
     QCOMPARE(w.Name_Conf, QString());
 }
 

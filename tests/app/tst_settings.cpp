@@ -1,4 +1,5 @@
 // Kelmar.xml: per-value fallbacks on reading, a full fresh tree on writing.
+#include "TestFiles.h"
 #include "app/SettingsFile.h"
 
 #include <QFile>
@@ -21,9 +22,7 @@ private:
     QString write(const QByteArray &content)
     {
         const QString path = m_dir.filePath(QStringLiteral("Kelmar.xml"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(content);
+        put(path, content);
         return path;
     }
 };

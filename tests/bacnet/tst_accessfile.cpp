@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "bacnet/AccessFile.h"
 
 #include <QFile>
@@ -15,12 +16,6 @@ private slots:
     void saveWritesAttributeOrderAndFixedValues();
     void roundTripKeepsTexts();
 };
-
-static QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void TestAccessFile::loadFillsMissingAttributesWithDefaults()
 {

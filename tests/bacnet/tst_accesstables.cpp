@@ -1,5 +1,6 @@
 // The access tables as texts: their layout, loading from and saving to the access file, the
 // gap of empty-key rows, a file too long for the tables and a damaged one.
+#include "TestFiles.h"
 #include "bacnet/AccessChecks.h"
 #include "bacnet/AccessTables.h"
 #include "comm/ParGenFile.h"
@@ -14,18 +15,6 @@
 using namespace rv318;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 const auto Rd = AccessSection::Read;
 const auto Wr = AccessSection::Write;
@@ -278,7 +267,7 @@ void TestAccessTables::moreThan512Rows()
     xml += "</BACnet_Read><BACnet_Write><row IP_Address_Slave_ID=\"1\"/></BACnet_Write></BACnet_Master_Access>";
     QTemporaryDir dir;
     const QString path = dir.filePath("BACnet_Master_Access.xml");
-    QVERIFY(writeAll(path, xml));
+    QVERIFY(put(path, xml));
 
     AccessTables t;
     const AccessTablesLoad l = loadAccessTables(path, t);
@@ -298,7 +287,7 @@ void TestAccessTables::damagedOrMissingFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("BACnet_Master_Access.xml");
     const QByteArray damaged = "<BACnet_Master_Access>\n<BACnet_Read><row Enable=\"Y\"\n</BACnet_Master_Access>";
-    QVERIFY(writeAll(path, damaged));
+    QVERIFY(put(path, damaged));
 
     AccessTables t;
     fillReadRow(t.ACG1, 1, 1);

@@ -2,7 +2,9 @@
 // sheet, Position list), the editors, the row buttons, OK with its gap question, check and
 // write, and files that are damaged, too long or cannot be written.
 
+#include "Controls.h"
 #include "TestDialogs.h"
+#include "TestFiles.h"
 #include "common/Globals.h"
 #include "app/UKelmareFirmWare.h"
 #include "bacnet/AccessTables.h"
@@ -25,19 +27,6 @@
 using namespace rv318;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray parGen(const QByteArray &type, const QByteArray &direction = "1", const QByteArray &channels = "512")
 {
@@ -87,8 +76,6 @@ QList<QMap<QString, QString>> savedRows(const QString &path, const char *section
     return rows;
 }
 
-QTableView *grid(QWidget &w, const char *name) { return w.findChild<QTableView *>(QString::fromLatin1(name)); }
-
 // Types `text` into a cell of a grid the way the model takes an edit (grid row, real column).
 void typeCell(QTableView *view, int row, int col, const QString &text)
 {
@@ -101,8 +88,6 @@ void pick(QComboBox *combo, int i)
     combo->setCurrentIndex(i);
     emit combo->activated(i);
 }
-
-QPushButton *button(QWidget &w, const char *name) { return w.findChild<QPushButton *>(QString::fromLatin1(name)); }
 
 } // namespace
 
@@ -172,13 +157,13 @@ void TestAccessWindow::createdLayout()
     QCOMPARE(w.windowTitle(), QStringLiteral("Set BACnet Access"));
     QCOMPARE(w.width(), TFBACnetAccess::clientWidthFor(QGuiApplication::primaryScreen()->geometry().width()));
     for (const char *name : {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow", "Btn_Import_CSV"})
-        QVERIFY2(button(w, name), name);
-    QCOMPARE(button(w, "Btn_Import_CSV")->text(), QStringLiteral("Import EDE"));
-    auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        QVERIFY2(control<QPushButton>(&w, name), name);
+    QCOMPARE(control<QPushButton>(&w, "Btn_Import_CSV")->text(), QStringLiteral("Import EDE"));
+    auto *pages = control<QTabWidget>(&w, "PageControl1");
     QCOMPARE(pages->tabText(0), QStringLiteral("BACnet Read"));
     QCOMPARE(pages->tabText(1), QStringLiteral("BACnet Write"));
-    QTableView *read = grid(w, "ACG1");
-    QTableView *write = grid(w, "ACG2");
+    QTableView *read = control<QTableView>(&w, "ACG1");
+    QTableView *write = control<QTableView>(&w, "ACG2");
     QCOMPARE(read->model()->columnCount(), 20);
     QCOMPARE(write->model()->columnCount(), 24);
     QCOMPARE(read->model()->rowCount(), 512);
@@ -235,7 +220,7 @@ void TestAccessWindow::masterTypeDecidesAddressColumn()
     QCOMPARE(rec.errors, told ? QStringList{QStringLiteral("Select the BACnet Type in the \"Set Communication\" section")}
                               : QStringList{});
     for (const char *name : {"ACG1", "ACG2"}) {
-        QTableView *view = grid(w, name);
+        QTableView *view = control<QTableView>(&w, name);
         QCOMPARE(view->isColumnHidden(2), header.isEmpty());
         if (!header.isEmpty())
             QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), header);
@@ -262,7 +247,7 @@ void TestAccessWindow::directionShowsOneSheet()
 
     RecordingDialogs rec;
     TFBACnetAccess w(m_g);
-    auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    auto *pages = control<QTabWidget>(&w, "PageControl1");
     // A showing after one with the other direction.
     pages->setCurrentIndex(readShown ? 1 : 0);
     QVERIFY(w.FormShow());
@@ -296,7 +281,7 @@ void TestAccessWindow::positionListFollowsChannelCount()
     QVERIFY(w.FormShow());
     w.show();
     for (const auto &[name, col] : {std::pair{"ACG1", int(ReadCol::Position)}, std::pair{"ACG2", int(WriteCol::Position)}}) {
-        QTableView *view = grid(w, name);
+        QTableView *view = control<QTableView>(&w, name);
         view->edit(view->model()->index(0, col));
         auto *combo = qobject_cast<QComboBox *>(view->indexWidget(view->model()->index(0, col)));
         QVERIFY2(combo, name);
@@ -325,7 +310,7 @@ void TestAccessWindow::editorsWriteCellTexts()
     QVERIFY(w.FormShow());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTableView *view = grid(w, "ACG1");
+    QTableView *view = control<QTableView>(&w, "ACG1");
     const TextGrid &t = w.tables().grid(AccessSection::Read);
 
     // A click on the check box toggles "N" and "Y"; a click beside it in the cell does not.
@@ -395,7 +380,7 @@ void TestAccessWindow::insertAndDeleteOnVisibleSheet()
     RecordingDialogs rec;
     TFBACnetAccess w(m_g);
     QVERIFY(w.FormShow());
-    QTableView *view = grid(w, "ACG2");
+    QTableView *view = control<QTableView>(&w, "ACG2");
     const TextGrid &t = w.tables().grid(AccessSection::Write);
     const TextGrid &r = w.tables().grid(AccessSection::Read);
     auto mnemonics = [&t] {
@@ -406,7 +391,7 @@ void TestAccessWindow::insertAndDeleteOnVisibleSheet()
     };
 
     view->setCurrentIndex(view->model()->index(1, WriteCol::Instance)); // row 2
-    button(w, "Btn_InsRow")->click();
+    control<QPushButton>(&w, "Btn_InsRow")->click();
     QCOMPARE(mnemonics(), (QStringList{"w1", "", "w2", "w3"}));
     QCOMPARE(t.cell(2, WriteCol::Enable), QStringLiteral("Y"));
     QCOMPARE(t.cell(2, 0), QStringLiteral("2"));
@@ -414,9 +399,9 @@ void TestAccessWindow::insertAndDeleteOnVisibleSheet()
 
     view->setCurrentIndex(view->model()->index(2, WriteCol::Instance)); // row 3
     rec.answers = {false, true};
-    button(w, "Btn_DelRow")->click();
+    control<QPushButton>(&w, "Btn_DelRow")->click();
     QCOMPARE(mnemonics(), (QStringList{"w1", "", "w2", "w3"}));
-    button(w, "Btn_DelRow")->click();
+    control<QPushButton>(&w, "Btn_DelRow")->click();
     QCOMPARE(mnemonics(), (QStringList{"w1", "", "w3", ""}));
     QCOMPARE(rec.questions, (QStringList{"Are you sure to delete the Row number 3", "Are you sure to delete the Row number 3"}));
     QCOMPARE(r.cell(2, ReadCol::Mnemonic), QStringLiteral("m"));
@@ -464,17 +449,17 @@ void TestAccessWindow::okWithFailingRowWritesNothing()
     RecordingDialogs rec;
     TFBACnetAccess w(m_g);
     QVERIFY(w.FormShow());
-    QTableView *view = grid(w, read ? "ACG1" : "ACG2");
+    QTableView *view = control<QTableView>(&w, read ? "ACG1" : "ACG2");
     if (read && col == ReadCol::D_Len) {
         typeCell(view, 2, ReadCol::En_Dest, QStringLiteral("Y"));
         typeCell(view, 2, ReadCol::D_Net, QStringLiteral("5"));
     }
     typeCell(view, 2, col, text);
-    button(w, "Btn_OK")->click();
+    control<QPushButton>(&w, "Btn_OK")->click();
 
     QCOMPARE(rec.errors, QStringList{message});
     QCOMPARE(w.result(), int(QDialog::Rejected));
-    QCOMPARE(readFile(m_g.files.BACnet_Master_Access_Path), before);
+    QCOMPARE(readAll(m_g.files.BACnet_Master_Access_Path), before);
     // The failing row is the current one, and what was typed is still there.
     QCOMPARE(view->currentIndex().row(), 1);
     QCOMPARE(w.tables().grid(read ? AccessSection::Read : AccessSection::Write).cell(2, col), text);
@@ -484,27 +469,27 @@ void TestAccessWindow::okSavesWhatWasLoaded()
 {
     // The sample configuration, written by this program: loading and saving changes no byte.
     const QString sample = QStringLiteral(RV318_FIXTURES "/../../../examples/demo-ip");
-    writeFile(m_g.files.ParGen_Path, readFile(sample + QStringLiteral("/ParGen.xml")));
-    const QByteArray before = readFile(sample + QStringLiteral("/BACnet_Master_Access.xml"));
+    writeFile(m_g.files.ParGen_Path, readAll(sample + QStringLiteral("/ParGen.xml")));
+    const QByteArray before = readAll(sample + QStringLiteral("/BACnet_Master_Access.xml"));
     QVERIFY(!before.isEmpty());
     writeFile(m_g.files.BACnet_Master_Access_Path, before);
 
     RecordingDialogs rec;
     TFBACnetAccess w(m_g);
     QVERIFY(w.FormShow());
-    button(w, "Btn_OK")->click();
+    control<QPushButton>(&w, "Btn_OK")->click();
     QCOMPARE(rec.errors, QStringList{});
     QCOMPARE(rec.questions, QStringList{});
     QCOMPARE(w.result(), int(QDialog::Accepted));
-    QCOMPARE(readFile(m_g.files.BACnet_Master_Access_Path), before);
+    QCOMPARE(readAll(m_g.files.BACnet_Master_Access_Path), before);
 
     // Cancel after edits writes nothing either.
     TFBACnetAccess again(m_g);
     QVERIFY(again.FormShow());
-    typeCell(grid(again, "ACG1"), 1, ReadCol::Mnemonic, QStringLiteral("changed"));
-    button(again, "Btn_Cancel")->click();
+    typeCell(control<QTableView>(&again, "ACG1"), 1, ReadCol::Mnemonic, QStringLiteral("changed"));
+    control<QPushButton>(&again, "Btn_Cancel")->click();
     QCOMPARE(again.result(), int(QDialog::Rejected));
-    QCOMPARE(readFile(m_g.files.BACnet_Master_Access_Path), before);
+    QCOMPARE(readAll(m_g.files.BACnet_Master_Access_Path), before);
 }
 
 void TestAccessWindow::gapQuestion_data()
@@ -525,12 +510,12 @@ void TestAccessWindow::gapQuestion()
     RecordingDialogs rec;
     TFBACnetAccess w(m_g);
     QVERIFY(w.FormShow());
-    QTableView *view = grid(w, "ACG1");
+    QTableView *view = control<QTableView>(&w, "ACG1");
     // The user clears the address of row 3: rows 4 to 6 would be lost on saving.
     typeCell(view, 3, ReadCol::IP_Address, QStringLiteral(" "));
     view->setCurrentIndex(view->model()->index(0, 1));
     rec.answers = {closeGap};
-    button(w, "Btn_OK")->click();
+    control<QPushButton>(&w, "Btn_OK")->click();
 
     QCOMPARE(rec.questions.size(), 1);
     QCOMPARE(rec.questions.first(),
@@ -540,7 +525,7 @@ void TestAccessWindow::gapQuestion()
     QCOMPARE(rec.errors, QStringList{});
     if (!closeGap) {
         QCOMPARE(w.result(), int(QDialog::Rejected));
-        QCOMPARE(readFile(m_g.files.BACnet_Master_Access_Path), before);
+        QCOMPARE(readAll(m_g.files.BACnet_Master_Access_Path), before);
         QCOMPARE(view->currentIndex(), view->model()->index(2, ReadCol::IP_Address));
         return;
     }
@@ -568,7 +553,7 @@ void TestAccessWindow::rowsBeyondTableToldAndNotSaved()
     QVERIFY(rec.infos.first().contains(QStringLiteral("BACnet Read")));
     QVERIFY(rec.infos.first().contains(m_g.files.BACnet_Master_Access_Path));
     QCOMPARE(w.tables().grid(AccessSection::Read).cell(512, ReadCol::IP_Address), QStringLiteral("1"));
-    button(w, "Btn_OK")->click();
+    control<QPushButton>(&w, "Btn_OK")->click();
     QCOMPARE(rec.errors, QStringList{});
     QCOMPARE(savedRows(m_g.files.BACnet_Master_Access_Path, "BACnet_Read").size(), 512);
 }
@@ -598,7 +583,7 @@ void TestAccessWindow::damagedFileKeepsWindowClosed()
     QVERIFY2(rec.errors.first().contains(QStringLiteral("line 2")), qPrintable(rec.errors.first()));
     // Even a direct OK writes nothing over a file that did not load.
     w.Btn_OKClick();
-    QCOMPARE(readFile(m_g.files.BACnet_Master_Access_Path), damageParGen ? good : broken);
+    QCOMPARE(readAll(m_g.files.BACnet_Master_Access_Path), damageParGen ? good : broken);
 }
 
 void TestAccessWindow::writeFailureKeepsWindowOpen()
@@ -614,12 +599,13 @@ void TestAccessWindow::writeFailureKeepsWindowOpen()
     QVERIFY(w.FormShow());
     QCOMPARE(rec.errors.size(), 1); // 657: no ParGen.xml
     rec.clear();
-    typeCell(grid(w, "ACG1"), 1, ReadCol::IP_Address, QStringLiteral("10.0.0.1"));
-    typeCell(grid(w, "ACG1"), 1, ReadCol::Object_Type, QStringLiteral("Analog Value"));
-    typeCell(grid(w, "ACG1"), 1, ReadCol::Instance, QStringLiteral("1"));
-    typeCell(grid(w, "ACG1"), 1, ReadCol::Poll_Time, QStringLiteral("1"));
-    typeCell(grid(w, "ACG1"), 1, ReadCol::Max_Err, QStringLiteral("1"));
-    button(w, "Btn_OK")->click();
+    QTableView *ACG1 = control<QTableView>(&w, "ACG1");
+    typeCell(ACG1, 1, ReadCol::IP_Address, QStringLiteral("10.0.0.1"));
+    typeCell(ACG1, 1, ReadCol::Object_Type, QStringLiteral("Analog Value"));
+    typeCell(ACG1, 1, ReadCol::Instance, QStringLiteral("1"));
+    typeCell(ACG1, 1, ReadCol::Poll_Time, QStringLiteral("1"));
+    typeCell(ACG1, 1, ReadCol::Max_Err, QStringLiteral("1"));
+    control<QPushButton>(&w, "Btn_OK")->click();
     QCOMPARE(rec.errors.size(), 1);
     QVERIFY2(rec.errors.first().contains(m_g.files.BACnet_Master_Access_Path), qPrintable(rec.errors.first()));
     QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -646,13 +632,13 @@ void TestAccessWindow::mainWindowStep3()
             QWidget *dlg = QApplication::activeModalWidget();
             QVERIFY(dlg);
             opened = dlg->objectName();
-            QTableView *view = dlg->findChild<QTableView *>(QStringLiteral("ACG1"));
+            QTableView *view = control<QTableView>(dlg, "ACG1");
             slave = view->model()->index(0, ReadCol::IP_Address).data().toString();
             QCOMPARE(view->model()->headerData(ReadCol::IP_Address, Qt::Horizontal).toString(), QStringLiteral("Slave ID"));
             view->model()->setData(view->model()->index(0, ReadCol::IP_Address), QStringLiteral("8"));
-            dlg->findChild<QPushButton *>(QStringLiteral("Btn_Cancel"))->click();
+            control<QPushButton>(dlg, "Btn_Cancel")->click();
         });
-        main.Btn_Set_BACnet_Access->click();
+        control<QPushButton>(&main, "Btn_Set_BACnet_Access")->click();
         QCOMPARE(opened, QStringLiteral("TFBACnetAccess"));
         QCOMPARE(slave, QStringLiteral("7"));
     }
@@ -661,7 +647,7 @@ void TestAccessWindow::mainWindowStep3()
 
     // A language change reaches the window: the Position column is "Position" again.
     main.Change_Language();
-    QTableView *view = main.findChild<QTableView *>(QStringLiteral("ACG1"));
+    QTableView *view = control<QTableView>(&main, "ACG1");
     QCOMPARE(view->model()->headerData(ReadCol::Position, Qt::Horizontal).toString(), QStringLiteral("Position"));
 }
 

@@ -1,5 +1,7 @@
 // The rv318 tool as a script sees it: exit statuses, files written, JSON that parses.
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -54,12 +56,6 @@ bool copyFiles(const QString &from, const QString &to)
 }
 
 const QString demo = QStringLiteral(RV318_EXAMPLES_DIR "/demo-ip");
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

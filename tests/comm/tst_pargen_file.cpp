@@ -1,4 +1,5 @@
 #include "ParGenSamples.h"
+#include "TestFiles.h"
 #include "comm/ParGenFile.h"
 
 #include <QFile>
@@ -8,14 +9,6 @@
 using namespace rv318;
 
 namespace {
-
-QString fixture(const char *name) { return QStringLiteral(RV318_FIXTURES "/") + QLatin1String(name); }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "ParGenSamples.h"
+#include "Controls.h"
 #include "TestDialogs.h"
+#include "TestFiles.h"
 #include "common/Globals.h"
 #include "comm/UParGen.h"
 
@@ -17,14 +19,6 @@
 using namespace rv318;
 
 namespace {
-
-QString fixture(const char *name) { return QStringLiteral(RV318_FIXTURES "/") + QLatin1String(name); }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A configuration folder in a temporary place, with its ParGen.xml path.
 struct Project {
@@ -66,11 +60,11 @@ void TstUParGen::newConfigurationShowsDefaults()
     TFParGen w(p.g);
     QVERIFY(w.FormShow());
     QCOMPARE(w.values(), ParGenValues{});
-    QCOMPARE(w.CB_BACnet_Type->currentText(), QStringLiteral("BACnet/IP"));
-    QCOMPARE(w.CB_BACnet_Ser_Baud->currentText(), QStringLiteral("1200"));
-    QCOMPARE(w.CB_BACnet_Ser_Parity->currentText(), QStringLiteral("NONE"));
-    QCOMPARE(w.CB_DMX_DMX->currentText(), p.g.lang(582));
-    QVERIFY(!w.CB_EN_GAT->isChecked());
+    QCOMPARE(control<QComboBox>(&w, "CB_BACnet_Type")->currentText(), QStringLiteral("BACnet/IP"));
+    QCOMPARE(control<QComboBox>(&w, "CB_BACnet_Ser_Baud")->currentText(), QStringLiteral("1200"));
+    QCOMPARE(control<QComboBox>(&w, "CB_BACnet_Ser_Parity")->currentText(), QStringLiteral("NONE"));
+    QCOMPARE(control<QComboBox>(&w, "CB_DMX_DMX")->currentText(), p.g.lang(582));
+    QVERIFY(!control<QCheckBox>(&w, "CB_EN_GAT")->isChecked());
     QVERIFY(!w.Is_Change);
     QCOMPARE(w.height(), 624);
     QCOMPARE(w.windowTitle(), p.g.lang(400));
@@ -109,45 +103,45 @@ void TstUParGen::layout()
     Project p;
     TFParGen w(p.g);
     QVERIFY(w.FormShow());
-    w.CB_BACnet_Type->setCurrentIndex(type);     // a type change re-lays the window out
+    control<QComboBox>(&w, "CB_BACnet_Type")->setCurrentIndex(type);     // a type change re-lays the window out
     QCOMPARE(w.Is_Change, type != 0);
     if (typeCollapsed)
-        w.Btn_BACnet_Type_Collapse->click();
+        control<QPushButton>(&w, "Btn_BACnet_Type_Collapse")->click();
     // A language change keeps the caption of the variant on show.
     w.Set_Lang();
 
-    QCOMPARE(w.GB_BACnet_Type->geometry(), QRect(8, 70, 296, typeCollapsed ? 26 : 57));
-    QCOMPARE(w.GB_BACnet_Serial->isHidden(), serialTop < 0);
+    QCOMPARE(control<QGroupBox>(&w, "GB_BACnet_Type")->geometry(), QRect(8, 70, 296, typeCollapsed ? 26 : 57));
+    QCOMPARE(control<QGroupBox>(&w, "GB_BACnet_Serial")->isHidden(), serialTop < 0);
     if (serialTop >= 0)
-        QCOMPARE(w.GB_BACnet_Serial->geometry(), QRect(8, serialTop, 296, 283));
-    QCOMPARE(w.GB_BACnet->geometry(), QRect(8, bacnetTop, 296, bacnetHeight));
-    QCOMPARE(w.GB_BACnet->title(), p.g.lang(bacnetCaption));
-    QCOMPARE(w.E_PORT->isHidden(), type != 0);
-    QCOMPARE(w.L_BACnet_DevInst->isHidden(), type != 0);
-    QCOMPARE(w.GB_DMX->geometry(), QRect(8, dmxTop, 296, 91));
-    QCOMPARE(w.Btn_OK->geometry(), QRect(71, buttonsTop, 112, 28));
-    QCOMPARE(w.Btn_Cancel->geometry(), QRect(192, buttonsTop, 112, 28));
+        QCOMPARE(control<QGroupBox>(&w, "GB_BACnet_Serial")->geometry(), QRect(8, serialTop, 296, 283));
+    QCOMPARE(control<QGroupBox>(&w, "GB_BACnet")->geometry(), QRect(8, bacnetTop, 296, bacnetHeight));
+    QCOMPARE(control<QGroupBox>(&w, "GB_BACnet")->title(), p.g.lang(bacnetCaption));
+    QCOMPARE(control<QLineEdit>(&w, "E_PORT")->isHidden(), type != 0);
+    QCOMPARE(control<QLabel>(&w, "L_BACnet_DevInst")->isHidden(), type != 0);
+    QCOMPARE(control<QGroupBox>(&w, "GB_DMX")->geometry(), QRect(8, dmxTop, 296, 91));
+    QCOMPARE(control<QPushButton>(&w, "Btn_OK")->geometry(), QRect(71, buttonsTop, 112, 28));
+    QCOMPARE(control<QPushButton>(&w, "Btn_Cancel")->geometry(), QRect(192, buttonsTop, 112, 28));
     QCOMPARE(w.size(), QSize(312, clientHeight));
-    QCOMPARE(w.CB_BACnet_Type->isHidden(), typeCollapsed);
-    QCOMPARE(w.Btn_BACnet_Type_Expande->isHidden(), !typeCollapsed);
-    QCOMPARE(w.Btn_BACnet_Type_Collapse->isHidden(), typeCollapsed);
+    QCOMPARE(control<QComboBox>(&w, "CB_BACnet_Type")->isHidden(), typeCollapsed);
+    QCOMPARE(control<QPushButton>(&w, "Btn_BACnet_Type_Expande")->isHidden(), !typeCollapsed);
+    QCOMPARE(control<QPushButton>(&w, "Btn_BACnet_Type_Collapse")->isHidden(), typeCollapsed);
 
     // Expanding restores the full layout, and the collapse state outlives a reload.
     if (typeCollapsed) {
         QVERIFY(w.FormShow());
         QCOMPARE(w.height(), 593);
-        w.Btn_BACnet_Type_Expande->click();
-        QCOMPARE(w.GB_BACnet_Type->height(), 57);
+        control<QPushButton>(&w, "Btn_BACnet_Type_Expande")->click();
+        QCOMPARE(control<QGroupBox>(&w, "GB_BACnet_Type")->height(), 57);
         QCOMPARE(w.height(), 624);
-        QVERIFY(!w.CB_BACnet_Type->isHidden());
+        QVERIFY(!control<QComboBox>(&w, "CB_BACnet_Type")->isHidden());
     }
 
     // Collapsing the DMX box leaves 26 of its 91 pixels; expanding gives them back.
     const int before = w.height();
-    w.Btn_DMX_Collapse->click();
+    control<QPushButton>(&w, "Btn_DMX_Collapse")->click();
     QCOMPARE(w.height(), before - 65);
-    QVERIFY(w.CB_DMX_DMX->isHidden());
-    w.Btn_DMX_Expande->click();
+    QVERIFY(control<QComboBox>(&w, "CB_DMX_DMX")->isHidden());
+    control<QPushButton>(&w, "Btn_DMX_Expande")->click();
     QCOMPARE(w.height(), before);
 }
 
@@ -186,16 +180,16 @@ void TstUParGen::unknownStoredType()
     p.install("type5.xml");
     TFParGen w(p.g);
     QVERIFY(w.FormShow());
-    QCOMPARE(w.CB_BACnet_Type->currentIndex(), -1);
+    QCOMPARE(control<QComboBox>(&w, "CB_BACnet_Type")->currentIndex(), -1);
     QCOMPARE(w.height(), 757);
-    QVERIFY(!w.GB_BACnet_Serial->isHidden());
-    QCOMPARE(w.GB_BACnet->title(), p.g.lang(444));
+    QVERIFY(!control<QGroupBox>(&w, "GB_BACnet_Serial")->isHidden());
+    QCOMPARE(control<QGroupBox>(&w, "GB_BACnet")->title(), p.g.lang(444));
 
     // IP 999 and MAC 999 pass: only the channel count is checked.
-    w.E_DMX_Num_Channel->setText(QStringLiteral("23"));
+    control<QLineEdit>(&w, "E_DMX_Num_Channel")->setText(QStringLiteral("23"));
     w.Btn_OKClick();
     QCOMPARE(rec.errors, QStringList{p.g.lang(584)});
-    w.E_DMX_Num_Channel->setText(QStringLiteral("24"));
+    control<QLineEdit>(&w, "E_DMX_Num_Channel")->setText(QStringLiteral("24"));
     w.Btn_OKClick();
     QCOMPARE(rec.errors.size(), 1);
     QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -209,15 +203,15 @@ void TstUParGen::baud76800StoresEight()
     Project p;
     TFParGen w(p.g);
     QVERIFY(w.FormShow());
-    w.CB_BACnet_Type->setCurrentIndex(1);
-    w.CB_BACnet_Ser_Baud->setCurrentText(QStringLiteral("76800"));
-    QCOMPARE(w.CB_BACnet_Ser_Baud->currentText(), QStringLiteral("76800"));
+    control<QComboBox>(&w, "CB_BACnet_Type")->setCurrentIndex(1);
+    control<QComboBox>(&w, "CB_BACnet_Ser_Baud")->setCurrentText(QStringLiteral("76800"));
+    QCOMPARE(control<QComboBox>(&w, "CB_BACnet_Ser_Baud")->currentText(), QStringLiteral("76800"));
     w.Btn_OKClick();
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(readAll(p.path()).contains("<BACnet_Master_Ser_Baud>8</BACnet_Master_Ser_Baud>"));
     TFParGen again(p.g);
     QVERIFY(again.FormShow());
-    QCOMPARE(again.CB_BACnet_Ser_Baud->currentText(), QStringLiteral("76800"));
+    QCOMPARE(control<QComboBox>(&again, "CB_BACnet_Ser_Baud")->currentText(), QStringLiteral("76800"));
 }
 
 void TstUParGen::failedCheckKeepsInput()
@@ -227,14 +221,14 @@ void TstUParGen::failedCheckKeepsInput()
     TFParGen w(p.g);
     QVERIFY(w.FormShow());
     w.show();
-    w.E_PORT->setText(QStringLiteral("10000"));
-    w.E_IP2->setText(QStringLiteral("0x1"));
+    control<QLineEdit>(&w, "E_PORT")->setText(QStringLiteral("10000"));
+    control<QLineEdit>(&w, "E_IP2")->setText(QStringLiteral("0x1"));
     w.Btn_OKClick();
     QCOMPARE(rec.errors, QStringList{p.g.lang(426)});
     QVERIFY(w.isVisible());
     QVERIFY(!QFile::exists(p.path()));
-    QCOMPARE(w.E_IP2->text(), QStringLiteral("0x1"));
-    w.E_IP2->setText(QStringLiteral("1"));
+    QCOMPARE(control<QLineEdit>(&w, "E_IP2")->text(), QStringLiteral("0x1"));
+    control<QLineEdit>(&w, "E_IP2")->setText(QStringLiteral("1"));
     w.Btn_OKClick();
     QCOMPARE(rec.errors.last(), p.g.lang(437));
     QVERIFY(!QFile::exists(p.path()));
@@ -248,31 +242,31 @@ void TstUParGen::dotMovesToNextOctet()
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.E_IP1->setFocus();
-    w.E_IP1->selectAll();
-    QCOMPARE(QApplication::focusWidget(), w.E_IP1);
+    control<QLineEdit>(&w, "E_IP1")->setFocus();
+    control<QLineEdit>(&w, "E_IP1")->selectAll();
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(&w, "E_IP1"));
 
     // No widget given: each key goes to the field that has the focus at that moment.
     QTest::keyClicks(nullptr, QStringLiteral("192.168.1.5"));
-    QCOMPARE(w.E_IP1->text(), QStringLiteral("192"));
-    QCOMPARE(w.E_IP2->text(), QStringLiteral("168"));
-    QCOMPARE(w.E_IP3->text(), QStringLiteral("1"));
-    QCOMPARE(w.E_IP4->text(), QStringLiteral("5"));
-    QCOMPARE(QApplication::focusWidget(), w.E_IP4);
+    QCOMPARE(control<QLineEdit>(&w, "E_IP1")->text(), QStringLiteral("192"));
+    QCOMPARE(control<QLineEdit>(&w, "E_IP2")->text(), QStringLiteral("168"));
+    QCOMPARE(control<QLineEdit>(&w, "E_IP3")->text(), QStringLiteral("1"));
+    QCOMPARE(control<QLineEdit>(&w, "E_IP4")->text(), QStringLiteral("5"));
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(&w, "E_IP4"));
 
     // From the last address octet on into the mask and the gateway; the last field keeps the focus.
     QTest::keyClicks(nullptr, QStringLiteral(".255.255.255.0.10.0.0.1.."));
     QCOMPARE(w.values().BACnet_Master_SM3, QStringLiteral("255"));
-    QCOMPARE(w.E_SM4->text(), QStringLiteral("0"));
-    QCOMPARE(w.E_GAT1->text(), QStringLiteral("10"));
-    QCOMPARE(w.E_GAT4->text(), QStringLiteral("1"));
-    QCOMPARE(QApplication::focusWidget(), w.E_GAT4);
+    QCOMPARE(control<QLineEdit>(&w, "E_SM4")->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLineEdit>(&w, "E_GAT1")->text(), QStringLiteral("10"));
+    QCOMPARE(control<QLineEdit>(&w, "E_GAT4")->text(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(&w, "E_GAT4"));
 
     // Outside the octet fields the dot is an ordinary character.
-    w.E_PORT->setFocus();
-    w.E_PORT->selectAll();
+    control<QLineEdit>(&w, "E_PORT")->setFocus();
+    control<QLineEdit>(&w, "E_PORT")->selectAll();
     QTest::keyClicks(nullptr, QStringLiteral("4.7"));
-    QCOMPARE(w.E_PORT->text(), QStringLiteral("4.7"));
+    QCOMPARE(control<QLineEdit>(&w, "E_PORT")->text(), QStringLiteral("4.7"));
 }
 
 void TstUParGen::deviceNamesLowerCaseAndShort()
@@ -280,7 +274,7 @@ void TstUParGen::deviceNamesLowerCaseAndShort()
     Project p;
     TFParGen w(p.g);
     QVERIFY(w.FormShow());
-    for (QLineEdit *e : {w.E_BACnet_Name_Station, w.E_BACnet_Ser_Name_Station}) {
+    for (QLineEdit *e : {control<QLineEdit>(&w, "E_BACnet_Name_Station"), control<QLineEdit>(&w, "E_BACnet_Ser_Name_Station")}) {
         e->clear();
         QTest::keyClicks(e, QStringLiteral("Hall-A East WING 2"));
         QCOMPARE(e->text(), QStringLiteral("hall-a east win"));
@@ -297,7 +291,7 @@ void TstUParGen::cancelAndCloseBox()
     // Only opened: Cancel closes without a question.
     QVERIFY(w.FormShow());
     w.show();
-    w.Btn_Cancel->click();
+    control<QPushButton>(&w, "Btn_Cancel")->click();
     QVERIFY(rec.questions.isEmpty());
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -305,12 +299,12 @@ void TstUParGen::cancelAndCloseBox()
     // After an edit it asks; No keeps the window, Yes closes it; nothing is written.
     QVERIFY(w.FormShow());
     w.show();
-    QTest::keyClicks(w.E_DMX_Num_Channel, QStringLiteral("0"));
+    QTest::keyClicks(control<QLineEdit>(&w, "E_DMX_Num_Channel"), QStringLiteral("0"));
     rec.answers = {false, true};
-    w.Btn_Cancel->click();
+    control<QPushButton>(&w, "Btn_Cancel")->click();
     QCOMPARE(rec.questions, QStringList{p.g.lang(443)});
     QVERIFY(w.isVisible());
-    w.Btn_Cancel->click();
+    control<QPushButton>(&w, "Btn_Cancel")->click();
     QCOMPARE(rec.questions.size(), 2);
     QVERIFY(!w.isVisible());
     QVERIFY(!QFile::exists(p.path()));
@@ -318,7 +312,7 @@ void TstUParGen::cancelAndCloseBox()
     // Escape is the Cancel button: it asks first, too.
     QVERIFY(w.FormShow());
     w.show();
-    w.E_PORT->setText(QStringLiteral("1"));
+    control<QLineEdit>(&w, "E_PORT")->setText(QStringLiteral("1"));
     rec.answers = {false};
     QTest::keyClick(&w, Qt::Key_Escape);
     QCOMPARE(rec.questions.size(), 3);
@@ -329,7 +323,7 @@ void TstUParGen::cancelAndCloseBox()
     // The close box closes without a question, even after an edit.
     QVERIFY(w.FormShow());
     w.show();
-    w.CB_EN_GAT->click();
+    control<QCheckBox>(&w, "CB_EN_GAT")->click();
     QVERIFY(w.Is_Change);
     QVERIFY(w.close());
     QCOMPARE(rec.questions.size(), 2);

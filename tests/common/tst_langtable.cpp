@@ -1,6 +1,7 @@
 // The string table: built-in texts, the language file line rules, encodings, bad input and
 // switching languages.
 
+#include "TestFiles.h"
 #include "common/LangTable.h"
 
 #include <QDir>
@@ -16,14 +17,6 @@ using rv318::LangTable;
 namespace {
 
 const QString Pilcrow = QStringLiteral("\u00B6");
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    return f.write(bytes) == bytes.size();
-}
 
 QByteArray utf16(const QString &text, bool bigEndian)
 {
@@ -84,7 +77,7 @@ private:
     QString testFile() const { return m_dir.filePath(QStringLiteral("test.lng")); }
     void writeTestFile(const QByteArray &bytes) const
     {
-        if (!writeFile(testFile(), bytes))
+        if (!put(testFile(), bytes))
             qFatal("cannot write %s", qPrintable(testFile()));
     }
 
@@ -344,7 +337,7 @@ void TestLangTable::unreadablePathsLeaveTableAlone()
     const QString folder = dir.filePath(QStringLiteral("Folder.lng"));
     QVERIFY(QDir().mkpath(folder));
     const QString plainFile = dir.filePath(QStringLiteral("plain"));
-    QVERIFY(writeFile(plainFile, "STR12 = x"));
+    QVERIFY(put(plainFile, "STR12 = x"));
 
     LangTable table;
     table.setText(13, QStringLiteral("kept"));
@@ -380,7 +373,7 @@ void TestLangTable::loadFallsBackToEnglish()
     QVERIFY(dir.isValid());
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Folder.lng"))));
     if (englishFile)
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("English.lng")), "STR15 = New Project\r\n"));
+        QVERIFY(put(dir.filePath(QStringLiteral("English.lng")), "STR15 = New Project\r\n"));
 
     LangTable table;
     table.setText(16, QStringLiteral("left over"));
@@ -397,7 +390,7 @@ void TestLangTable::loadNamedLanguageFromFixture()
     QVERIFY(dir.isValid());
     QVERIFY(QFile::copy(QStringLiteral(RV318_FIXTURES "/Italiano.lng"),
                         dir.filePath(QStringLiteral("Italiano.lng"))));
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("English.lng")), "STR2600 = From English.lng"));
+    QVERIFY(put(dir.filePath(QStringLiteral("English.lng")), "STR2600 = From English.lng"));
 
     LangTable table;
     QString name = QStringLiteral("Italiano");
@@ -422,7 +415,7 @@ void TestLangTable::switchingLanguagesLeavesNothingBehind()
     QVERIFY(dir.isValid());
     QVERIFY(QFile::copy(QStringLiteral(RV318_FIXTURES "/Italiano.lng"),
                         dir.filePath(QStringLiteral("Italiano.lng"))));
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("Deutsch.lng")),
+    QVERIFY(put(dir.filePath(QStringLiteral("Deutsch.lng")),
                       "\xEF\xBB\xBFSTR13 = Optionen\nSTR15 = Neue Konfiguration\n"));
 
     LangTable table;

@@ -1,4 +1,5 @@
 // Writing files: a write that fails leaves the old file and no temporary; links are replaced.
+#include "TestFiles.h"
 #include "common/SafeFile.h"
 
 #include <QDir>
@@ -12,18 +13,6 @@
 using namespace rv318;
 
 namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QStringList entries(const QString &dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name); }
 
@@ -66,7 +55,7 @@ void TestSafeFile::failedWriteKeepsTheOldFile()
         QVERIFY(!writeFileAtomically(path, QByteArray(2560, 'n'), &error));
     }
     QVERIFY(!error.isEmpty());
-    QCOMPARE(contentOf(path), old);
+    QCOMPARE(readAll(path), old);
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("bank1.bin")});
 
     // Without an old file: nothing appears, not even an empty one.
@@ -87,8 +76,8 @@ void TestSafeFile::linkIsReplacedNotFollowed()
     QVERIFY(QFile::link(target, link));
     QVERIFY(writeFileAtomically(link, "new image"));
     QVERIFY(!QFileInfo(link).isSymLink());
-    QCOMPARE(contentOf(link), QByteArray("new image"));
-    QCOMPARE(contentOf(target), QByteArray("keep me"));
+    QCOMPARE(readAll(link), QByteArray("new image"));
+    QCOMPARE(readAll(target), QByteArray("keep me"));
 }
 
 void TestSafeFile::folderInTheWay()

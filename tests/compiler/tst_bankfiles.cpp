@@ -1,5 +1,6 @@
 // bank1.bin and bank2.bin on disk: replaced as a pair, an interrupted replacement finished or
 // refused, a full disk and a crash at any moment never leaving a pair that passes for another.
+#include "TestFiles.h"
 #include "compiler/BankFiles.h"
 
 #include <QDir>
@@ -14,19 +15,6 @@
 using namespace rv318;
 
 namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool put(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QStringList entries(const QString &dir)
 {
@@ -70,7 +58,7 @@ bool makeConfiguration(const QString &dir, int variant)
     QDir().mkpath(dir);
     for (const QString &name : {QStringLiteral("ParGen.xml"), QStringLiteral("BACnet_Master_Access.xml"),
                                 QStringLiteral("DMX_Default_Values.xml")}) {
-        QByteArray bytes = contentOf(QStringLiteral(RV318_EXAMPLES_DIR "/demo-ip/") + name);
+        QByteArray bytes = readAll(QStringLiteral(RV318_EXAMPLES_DIR "/demo-ip/") + name);
         if (bytes.isEmpty())
             return false;
         if (variant && name.startsWith(QLatin1String("BACnet")))
@@ -89,7 +77,7 @@ struct Images {
 
 Images imagesIn(const QString &binDir)
 {
-    return {contentOf(binDir + QStringLiteral("/bank1.bin")), contentOf(binDir + QStringLiteral("/bank2.bin"))};
+    return {readAll(binDir + QStringLiteral("/bank1.bin")), readAll(binDir + QStringLiteral("/bank2.bin"))};
 }
 
 } // namespace
@@ -110,7 +98,7 @@ void TestBankFiles::replacesThePair()
     const BankPairWrite w = writeBankPair(dir.path(), bank1(2, 'a'), QByteArray(96, 'b'));
     QVERIFY2(w.ok, qPrintable(w.reason));
     QCOMPARE(entries(dir.path()), Pair);
-    QCOMPARE(contentOf(dir.filePath("bank1.bin")), bank1(2, 'a'));
+    QCOMPARE(readAll(dir.filePath("bank1.bin")), bank1(2, 'a'));
     QCOMPARE(bankPairProblem(dir.filePath("bank1.bin"), dir.filePath("bank2.bin")), QString());
 
     // Bank 2 from another compile: the count says so.
@@ -135,8 +123,8 @@ void TestBankFiles::interruptedReplacementIsFinishedOrRefused()
     // The next write (or recovery) finishes it: the new pair, no marker.
     QVERIFY(recoverBankPair(dir.path()));
     QCOMPARE(entries(dir.path()), Pair);
-    QCOMPARE(contentOf(b1), bank1(1, 'n'));
-    QCOMPARE(contentOf(b2), QByteArray(48, 'n'));
+    QCOMPARE(readAll(b1), bank1(1, 'n'));
+    QCOMPARE(readAll(b2), QByteArray(48, 'n'));
 
     // Stopped before the marker: the old pair stands; the leftovers go.
     QVERIFY(put(dir.filePath("bank1.bin.new"), bank1(5, 'x')));
@@ -145,7 +133,7 @@ void TestBankFiles::interruptedReplacementIsFinishedOrRefused()
     QCOMPARE(bankPairProblem(b1, b2), QString());
     QVERIFY(writeBankPair(dir.path(), bank1(0, 'z'), QByteArray()).ok);
     QCOMPARE(entries(dir.path()), Pair);
-    QCOMPARE(contentOf(b1), bank1(0, 'z'));
+    QCOMPARE(readAll(b1), bank1(0, 'z'));
     QCOMPARE(QFileInfo(b2).size(), 0);
 }
 
@@ -157,7 +145,7 @@ void TestBankFiles::folderInTheWayLeavesBothImages()
     const BankPairWrite w = writeBankPair(dir.path(), bank1(1, 'n'), QByteArray(48, 'n'));
     QVERIFY(!w.ok);
     QVERIFY2(w.failedFile.endsWith("bank2.bin") && w.reason.contains("folder"), qPrintable(w.failedFile + w.reason));
-    QCOMPARE(contentOf(dir.filePath("bank1.bin")), bank1(0, 'o'));
+    QCOMPARE(readAll(dir.filePath("bank1.bin")), bank1(0, 'o'));
     QCOMPARE(entries(dir.path()), Pair);
 }
 

@@ -1,7 +1,9 @@
 // DMX default values: channel rows from ParGen.xml, the check naming the first failing row,
 // OK writing exactly the rows shown, damaged files left alone.
 
+#include "Controls.h"
 #include "TestDialogs.h"
+#include "TestFiles.h"
 #include "common/Globals.h"
 #include "dmx/DmxDefaultsFile.h"
 #include "dmx/UDMXDefVal.h"
@@ -17,19 +19,6 @@
 using namespace rv318;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray parGenWithChannels(const QByteArray &count)
 {
@@ -111,7 +100,7 @@ void TestDmxDefVal::layout()
     TFDMXDefVal w(m_g);
     QCOMPARE(w.size(), QSize(475, 337));
     QCOMPARE(w.windowTitle(), m_g.lang(2600));
-    QTableWidget *t = w.ACG_DMX_Def_Val;
+    QTableWidget *t = control<QTableWidget>(&w, "ACG_DMX_Def_Val");
     QCOMPARE(t->columnCount(), 3);
     QCOMPARE(t->horizontalHeaderItem(1)->text(), m_g.lang(2605));
     QCOMPARE(t->columnWidth(0), 100);
@@ -158,7 +147,7 @@ void TestDmxDefVal::channelCount()
     RecordingDialogs rec;
     TFDMXDefVal w(m_g);
     QVERIFY(w.FormShow());
-    QTableWidget *t = w.ACG_DMX_Def_Val;
+    QTableWidget *t = control<QTableWidget>(&w, "ACG_DMX_Def_Val");
     QCOMPARE(t->rowCount(), rows);
     for (int r = 0; r < rows; ++r) {
         const bool stored = r < storedCount;
@@ -188,7 +177,7 @@ void TestDmxDefVal::loweredCountKeepsFirstRows()
     RecordingDialogs rec;
     TFDMXDefVal w(m_g);
     QVERIFY(w.FormShow());
-    QTableWidget *t = w.ACG_DMX_Def_Val;
+    QTableWidget *t = control<QTableWidget>(&w, "ACG_DMX_Def_Val");
     QCOMPARE(t->rowCount(), 100);
     QCOMPARE(cell(t, 1, 1), QStringLiteral("14"));
     QCOMPARE(cell(t, 2, 1), QStringLiteral("0"));
@@ -205,7 +194,7 @@ void TestDmxDefVal::loweredCountKeepsFirstRows()
     QCOMPARE(s.notes.at(4), QStringLiteral("Bühne links, \"rot\" <1>"));
     QCOMPARE(s.notes.at(2), QString());
     // Every row carries both attributes, the empty note included, and the version comment follows.
-    const QByteArray bytes = readFile(m_g.files.DMX_Default_Values_Path);
+    const QByteArray bytes = readAll(m_g.files.DMX_Default_Values_Path);
     QVERIFY2(bytes.startsWith("<DMX_Default_Values><Row Default_Value=\"7\" Mnemonic=\"ch1\"/>"), bytes.left(120).constData());
     QVERIFY(bytes.contains("<Row Default_Value=\"0\" Mnemonic=\"\"/>"));
     QVERIFY(bytes.endsWith("</DMX_Default_Values><!--SW_VERSION = 1.000-->"));
@@ -237,9 +226,9 @@ void TestDmxDefVal::check()
     RecordingDialogs rec;
     TFDMXDefVal w(m_g);
     QVERIFY(w.FormShow());
-    w.ACG_DMX_Def_Val->item(2, 1)->setText(row3);
+    control<QTableWidget>(&w, "ACG_DMX_Def_Val")->item(2, 1)->setText(row3);
     if (failingRow != 0)
-        w.ACG_DMX_Def_Val->item(19, 1)->setText(QStringLiteral("999")); // a later failure is not named
+        control<QTableWidget>(&w, "ACG_DMX_Def_Val")->item(19, 1)->setText(QStringLiteral("999")); // a later failure is not named
     w.Btn_OKClick();
 
     if (failingRow == 0) {
@@ -250,7 +239,7 @@ void TestDmxDefVal::check()
     QCOMPARE(rec.errors, QStringList{QStringLiteral("Error row 3!! Default Value must be between 0 and 255")});
     QCOMPARE(rec.errors.first(), m_g.lang(2607) + QStringLiteral("3") + m_g.lang(2608));
     QCOMPARE(w.result(), int(QDialog::Rejected));
-    QCOMPARE(readFile(m_g.files.DMX_Default_Values_Path), before);
+    QCOMPARE(readAll(m_g.files.DMX_Default_Values_Path), before);
     const DmxCheck c = Controllo_dati({QStringLiteral("1"), QStringLiteral("2"), row3, QStringLiteral("999")});
     QCOMPARE(c.row, 3);
     QCOMPARE(c.langIndex, DmxCheck::DetailEntry);
@@ -280,7 +269,7 @@ void TestDmxDefVal::damagedFileLeftAlone()
     QCOMPARE(rec.errors.size(), 1);
     QVERIFY2(rec.errors.first().contains(damaged), qPrintable(rec.errors.first()));
     QVERIFY2(rec.errors.first().contains(QStringLiteral("line 2")), qPrintable(rec.errors.first()));
-    QCOMPARE(readFile(m_g.files.DMX_Default_Values_Path), damageParGen ? good : broken);
+    QCOMPARE(readAll(m_g.files.DMX_Default_Values_Path), damageParGen ? good : broken);
 }
 
 void TestDmxDefVal::writeFailureKeepsWindowOpen()
@@ -294,7 +283,7 @@ void TestDmxDefVal::writeFailureKeepsWindowOpen()
     RecordingDialogs rec;
     TFDMXDefVal w(m_g);
     QVERIFY(w.FormShow());
-    QCOMPARE(w.ACG_DMX_Def_Val->rowCount(), 512);
+    QCOMPARE(control<QTableWidget>(&w, "ACG_DMX_Def_Val")->rowCount(), 512);
     w.Btn_OKClick();
     QCOMPARE(rec.errors.size(), 1);
     QVERIFY2(rec.errors.first().contains(m_g.files.DMX_Default_Values_Path), qPrintable(rec.errors.first()));

@@ -1,6 +1,8 @@
 // The update window: layout, address prefill and entry, the ping run with a scripted pinger and a
 // real one on the loopback address, the way to page 2, and the road from bank files to the flasher.
 
+#include "Controls.h"
+#include "FakePinger.h"
 #include "TestDialogs.h"
 #include "common/Globals.h"
 #include "common/XmlFile.h"
@@ -16,77 +18,44 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QtTest>
-
-#include <atomic>
-#include <mutex>
 
 using namespace rv318;
 
 namespace {
 
-// Answers from a script; the last answer repeats. Records every host it was asked to reach.
-class ScriptedEcho final : public EchoClient {
-public:
-    ScriptedEcho(QList<EchoResult> script, int delayMs = 0, QStringList *hosts = nullptr)
-        : m_script(std::move(script)), m_delayMs(delayMs), m_hosts(hosts)
-    {
-    }
-    EchoResult echo(const QString &host, const QByteArray &data, int timeoutMs) override
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_hosts)
-            *m_hosts << host;
-        if (data != host.toUtf8() || timeoutMs != 400)
-            return reply(EchoResult::Failed, 0);
-        if (m_delayMs)
-            QThread::msleep(static_cast<unsigned long>(m_delayMs));
-        return m_script.size() > 1 ? m_script.takeFirst() : m_script.first();
-    }
-    static EchoResult reply(EchoResult::Status status, int bytes)
-    {
-        EchoResult r;
-        r.status = status;
-        r.bytesReceived = bytes;
-        return r;
-    }
-
-private:
-    std::mutex m_mutex;
-    QList<EchoResult> m_script;
-    int m_delayMs;
-    QStringList *m_hosts;
-};
-
 EchoResult withData() { return ScriptedEcho::reply(EchoResult::Replied, 72); }
 EchoResult empty() { return ScriptedEcho::reply(EchoResult::Replied, 0); }
 EchoResult none() { return ScriptedEcho::reply(EchoResult::NoReply, 0); }
 
+QLineEdit *octet(const TFBootTCP &w, int n) { return control<QLineEdit>(&w, QStringLiteral("E_IP%1").arg(n)); }
+
+bool shown(const TFBootTCP &w, const char *name) { return control<QWidget>(&w, name)->isVisible(); }
+
 void setAddress(TFBootTCP &w, const QStringList &parts)
 {
-    w.E_IP1->setText(parts.value(0));
-    w.E_IP2->setText(parts.value(1));
-    w.E_IP3->setText(parts.value(2));
-    w.E_IP4->setText(parts.value(3));
+    octet(w, 1)->setText(parts.value(0));
+    octet(w, 2)->setText(parts.value(1));
+    octet(w, 3)->setText(parts.value(2));
+    octet(w, 4)->setText(parts.value(3));
 }
 
 QStringList fields(const TFBootTCP &w)
 {
-    return {w.E_IP1->text(), w.E_IP2->text(), w.E_IP3->text(), w.E_IP4->text()};
+    return {octet(w, 1)->text(), octet(w, 2)->text(), octet(w, 3)->text(), octet(w, 4)->text()};
 }
 
 bool onPage2(const TFBootTCP &w)
 {
-    return w.CB_Firmware->isVisible() && w.Btn_Update->isVisible() && !w.Btn_Next->isVisible() &&
-           !w.E_IP1->isVisible() && !w.Btn_Cancel->isVisible();
+    return shown(w, "CB_Firmware") && shown(w, "Btn_Update") && !shown(w, "Btn_Next") && !shown(w, "E_IP1") &&
+           !shown(w, "Btn_Cancel");
 }
 
 bool onPage1(const TFBootTCP &w)
 {
-    return w.E_IP1->isVisible() && w.Btn_Next->isVisible() && w.Btn_Ping->isVisible() && !w.CB_Firmware->isVisible() &&
-           !w.Btn_Update->isVisible();
+    return shown(w, "E_IP1") && shown(w, "Btn_Next") && shown(w, "Btn_Ping") && !shown(w, "CB_Firmware") &&
+           !shown(w, "Btn_Update");
 }
 
 int operationLines(const QString &path)
@@ -141,28 +110,30 @@ void TstBootTCP::layout()
     w.show();
     QCOMPARE(w.size(), QSize(350, 233));
     QCOMPARE(w.windowTitle(), QStringLiteral("Update Firmware from Etherner (UDP)"));
-    QCOMPARE(w.L_SW_Code->text(), QStringLiteral("RV318-K205"));
-    QCOMPARE(w.L_IP_Address->text(), QStringLiteral("Insert the IP Address of  NX318-K205"));
-    const QList<QPair<QWidget *, QPoint>> page1 = {
-        {w.L_IP_Address, {16, 75}}, {w.E_IP1, {35, 97}},    {w.E_IP2, {91, 97}},   {w.E_IP3, {147, 97}},
-        {w.E_IP4, {203, 97}},       {w.Label2, {83, 105}},  {w.Label3, {139, 105}}, {w.Label4, {195, 105}},
-        {w.L_Ping, {16, 136}},      {w.Btn_Ping, {35, 155}}, {w.LPing, {151, 163}}};
-    for (const auto &[widget, pos] : page1) {
+    QCOMPARE(control<QLabel>(&w, "L_SW_Code")->text(), QStringLiteral("RV318-K205"));
+    QCOMPARE(control<QLabel>(&w, "L_IP_Address")->text(), QStringLiteral("Insert the IP Address of  NX318-K205"));
+    const QList<QPair<const char *, QPoint>> page1 = {
+        {"L_IP_Address", {16, 75}}, {"E_IP1", {35, 97}},    {"E_IP2", {91, 97}},   {"E_IP3", {147, 97}},
+        {"E_IP4", {203, 97}},       {"Label2", {83, 105}},  {"Label3", {139, 105}}, {"Label4", {195, 105}},
+        {"L_Ping", {16, 136}},      {"Btn_Ping", {35, 155}}, {"LPing", {151, 163}}};
+    for (const auto &[name, pos] : page1) {
+        QWidget *widget = control<QWidget>(&w, name);
         QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
         QCOMPARE(widget->pos(), pos);
     }
-    QCOMPARE(w.E_IP1->width(), 41);
-    QVERIFY(w.LPing->text().isEmpty());
+    QCOMPARE(control<QLineEdit>(&w, "E_IP1")->width(), 41);
+    QVERIFY(control<QLabel>(&w, "LPing")->text().isEmpty());
     QVERIFY(onPage1(w));
-    const QList<QPair<QCheckBox *, QPoint>> boxes = {
-        {w.CB_Firmware, {36, 96}}, {w.CB_Read_Firm, {56, 119}}, {w.CB_Conf, {36, 142}}, {w.CB_Read_Conf, {56, 165}}};
-    for (const auto &[box, pos] : boxes) {
+    const QList<QPair<const char *, QPoint>> boxes = {
+        {"CB_Firmware", {36, 96}}, {"CB_Read_Firm", {56, 119}}, {"CB_Conf", {36, 142}}, {"CB_Read_Conf", {56, 165}}};
+    for (const auto &[name, pos] : boxes) {
+        QCheckBox *box = control<QCheckBox>(&w, name);
         QCOMPARE(box->pos(), pos);
         QVERIFY(box->isChecked());
     }
-    QCOMPARE(w.L_Options->pos(), QPoint(16, 75));
-    QCOMPARE(w.CB_Read_Conf->text(), QStringLiteral("Read Configuration when finish"));
-    QCOMPARE(w.Btn_Update->text(), QStringLiteral("Execute update firmware"));
+    QCOMPARE(control<QLabel>(&w, "L_Options")->pos(), QPoint(16, 75));
+    QCOMPARE(control<QCheckBox>(&w, "CB_Read_Conf")->text(), QStringLiteral("Read Configuration when finish"));
+    QCOMPARE(control<QPushButton>(&w, "Btn_Update")->text(), QStringLiteral("Execute update firmware"));
 }
 
 void TstBootTCP::prefill_data()
@@ -195,14 +166,14 @@ void TstBootTCP::dotMovesToNextField()
     TFBootTCP w(m_g);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.E_IP1->setFocus();
-    w.E_IP1->selectAll();
+    control<QLineEdit>(&w, "E_IP1")->setFocus();
+    control<QLineEdit>(&w, "E_IP1")->selectAll();
     for (QChar c : QStringLiteral("192.168.2.5"))
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     QCOMPARE(fields(w), (QStringList{"192", "168", "2", "5"}));
     // E_IP4 has no filter: a dot typed there stays.
-    QTest::keyClick(w.E_IP4, '.');
-    QCOMPARE(w.E_IP4->text(), QStringLiteral("5."));
+    QTest::keyClick(control<QLineEdit>(&w, "E_IP4"), '.');
+    QCOMPARE(control<QLineEdit>(&w, "E_IP4")->text(), QStringLiteral("5."));
 }
 
 void TstBootTCP::pingRun_data()
@@ -245,15 +216,15 @@ void TstBootTCP::pingRun()
     w.LbButton1Click();
     const qint64 elapsed = t.elapsed();
     QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
-    QCOMPARE(w.LPing->text(), m_g.lang(entry));
+    QCOMPARE(control<QLabel>(&w, "LPing")->text(), m_g.lang(entry));
     QCOMPARE(w.Esegui_Ping, found);
-    QCOMPARE(w.LPing->palette().color(QPalette::WindowText), found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    QCOMPARE(control<QLabel>(&w, "LPing")->palette().color(QPalette::WindowText), found ? QColor(0, 128, 0) : QColor(255, 0, 0));
     if (calls >= 0)
         QCOMPARE(hosts.size(), calls);
     for (const QString &host : hosts)
         QCOMPARE(host, QStringLiteral("192.168.2.205"));
     QVERIFY(rec.errors.isEmpty());
-    QVERIFY(w.Btn_Ping->isEnabled());
+    QVERIFY(control<QPushButton>(&w, "Btn_Ping")->isEnabled());
 }
 
 void TstBootTCP::noPermissionTellsHow()
@@ -264,7 +235,7 @@ void TstBootTCP::noPermissionTellsHow()
     w.show();
     setAddress(w, {"127", "0", "0", "1"});
     w.LbButton1Click();
-    QCOMPARE(w.LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(control<QLabel>(&w, "LPing")->text(), QStringLiteral("Error!!! Check the Ip Address"));
     QCOMPARE(rec.errors.size(), 1);
     QVERIFY(rec.errors.first().contains(QStringLiteral("net.ipv4.ping_group_range")));
     QVERIFY(rec.errors.first().contains(QStringLiteral("CAP_NET_RAW")));
@@ -293,7 +264,7 @@ void TstBootTCP::unusableAddressSendsNothing()
     w.show();
     setAddress(w, address);
     w.LbButton1Click();
-    QCOMPARE(w.LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(control<QLabel>(&w, "LPing")->text(), QStringLiteral("Error!!! Check the Ip Address"));
     QVERIFY(!w.Esegui_Ping);
     QVERIFY(hosts.isEmpty());
 
@@ -319,7 +290,7 @@ void TstBootTCP::busyDuringRun()
     connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     QTimer::singleShot(300, [&] {
-        buttonDisabled = !w.Btn_Ping->isEnabled() && w.pingRunning();
+        buttonDisabled = !control<QPushButton>(&w, "Btn_Ping")->isEnabled() && w.pingRunning();
         callsBeforeSecondPress = hosts.size();
         w.LbButton1Click();   // a second press while the run is under way does nothing
         callsAfterSecondPress = hosts.size();
@@ -331,9 +302,9 @@ void TstBootTCP::busyDuringRun()
     QCOMPARE(callsAfterSecondPress, callsBeforeSecondPress);
     QVERIFY(w.isVisible());
     QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));   // the event loop ran throughout
-    QCOMPARE(w.LPing->text(), QStringLiteral("Device Not Found!"));
+    QCOMPARE(control<QLabel>(&w, "LPing")->text(), QStringLiteral("Device Not Found!"));
     QVERIFY(!w.pingRunning());
-    QVERIFY(w.Btn_Ping->isEnabled());
+    QVERIFY(control<QPushButton>(&w, "Btn_Ping")->isEnabled());
 }
 
 void TstBootTCP::realPingLoopback()
@@ -347,7 +318,7 @@ void TstBootTCP::realPingLoopback()
     w.LbButton1Click();
     if (!rec.errors.isEmpty())
         QSKIP(qPrintable(QStringLiteral("pinging is not permitted here: ") + rec.errors.first()));
-    QCOMPARE(w.LPing->text(), QStringLiteral("Device Found!"));
+    QCOMPARE(control<QLabel>(&w, "LPing")->text(), QStringLiteral("Device Found!"));
     QVERIFY(w.Esegui_Ping);
     QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
 }
@@ -382,25 +353,25 @@ void TstBootTCP::nextAndReopen()
     w.LbButton2Click();
     QVERIFY(rec.errors.isEmpty());
     QVERIFY(onPage2(w));
-    QCOMPARE(w.Btn_Update->x(), 16);
+    QCOMPARE(control<QPushButton>(&w, "Btn_Update")->x(), 16);
     QCOMPARE(m_g.Last_IP_Address, QStringLiteral("10.1.2.3"));
 
-    w.CB_Firmware->setChecked(false);
-    w.CB_Read_Conf->setChecked(false);
+    control<QCheckBox>(&w, "CB_Firmware")->setChecked(false);
+    control<QCheckBox>(&w, "CB_Read_Conf")->setChecked(false);
     w.reject();
     QVERIFY(!w.isVisible());
     w.show();
     QVERIFY(onPage1(w));
-    QVERIFY(w.LPing->text().isEmpty());
+    QVERIFY(control<QLabel>(&w, "LPing")->text().isEmpty());
     QVERIFY(!w.Esegui_Ping);
     QCOMPARE(fields(w), (QStringList{"10", "1", "2", "3"}));
     w.LbButton2Click();
     QCOMPARE(rec.errors, QStringList{"Device not found in network"});
     // The check boxes keep the user's choice for the run.
-    QVERIFY(!w.CB_Firmware->isChecked());
-    QVERIFY(w.CB_Read_Firm->isChecked());
-    QVERIFY(w.CB_Conf->isChecked());
-    QVERIFY(!w.CB_Read_Conf->isChecked());
+    QVERIFY(!control<QCheckBox>(&w, "CB_Firmware")->isChecked());
+    QVERIFY(control<QCheckBox>(&w, "CB_Read_Firm")->isChecked());
+    QVERIFY(control<QCheckBox>(&w, "CB_Conf")->isChecked());
+    QVERIFY(!control<QCheckBox>(&w, "CB_Read_Conf")->isChecked());
 }
 
 void TstBootTCP::endToEnd_data()
@@ -451,7 +422,7 @@ void TstBootTCP::endToEnd()
     w.LbButton1Click();
     if (!rec.errors.isEmpty())
         QSKIP("pinging is not permitted here");
-    QCOMPARE(w.LPing->text(), QStringLiteral("Device Found!"));
+    QCOMPARE(control<QLabel>(&w, "LPing")->text(), QStringLiteral("Device Found!"));
     w.LbButton2Click();
     QVERIFY(onPage2(w));
     QElapsedTimer t;

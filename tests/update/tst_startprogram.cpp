@@ -47,7 +47,7 @@ void TstStartProgram::returnsAfterBoundWhileChildRuns()
     QElapsedTimer t;
     t.start();
     const bool started = Start_Program(QStringLiteral("/bin/sh"),
-                                       {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$1\"; exec sleep 30"), QStringLiteral("sh"), pidFile}, false,
+                                       {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$1\"; exec sleep 30"), QStringLiteral("sh"), pidFile}, ProgramWindow::Normal,
                                        700, &window);
     const qint64 waited = t.elapsed();
     ticker.stop();
@@ -72,7 +72,7 @@ void TstStartProgram::returnsWhenProgramEnds()
 {
     QElapsedTimer t;
     t.start();
-    QVERIFY(Start_Program(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.2")}, true, 20000));
+    QVERIFY(Start_Program(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.2")}, ProgramWindow::Hidden, 20000));
     const qint64 waited = t.elapsed();
     QVERIFY2(waited >= 150 && waited < 5000, qPrintable(QString::number(waited)));
 }
@@ -82,8 +82,8 @@ void TstStartProgram::missingProgramReturnsAtOnce()
     QTemporaryDir dir;
     QElapsedTimer t;
     t.start();
-    QVERIFY(!Start_Program(dir.filePath(QStringLiteral("no-such-program")), {}, false, 20000));
-    QVERIFY(!Start_Program(QString(), {}, false, 20000));
+    QVERIFY(!Start_Program(dir.filePath(QStringLiteral("no-such-program")), {}, ProgramWindow::Normal, 20000));
+    QVERIFY(!Start_Program(QString(), {}, ProgramWindow::Normal, 20000));
     QVERIFY(t.elapsed() < 2000);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
@@ -95,7 +95,7 @@ void TstStartProgram::argumentsArriveUnsplit()
     const QString out = dir.filePath(QStringLiteral("args"));
     const QString tricky = QStringLiteral("/w/x\" \"--evil a\"b/Ethernet_Update.xml");
     QVERIFY(Start_Program(QStringLiteral("/bin/sh"),
-                          {QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\" > \"$0\""), out, tricky}, true,
+                          {QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\" > \"$0\""), out, tricky}, ProgramWindow::Hidden,
                           20000));
     QFile f(out);
     QTRY_VERIFY(f.exists() && f.size() > 0);
