@@ -29,7 +29,7 @@ constexpr int RowHeight = 20;
 constexpr int ButtonWidth = 110;
 
 // Column widths; Description takes what is left.
-constexpr int Widths[EdeVarModel::ColumnCount] = {40, 52, 46, 46, 150, 82, 72, 150, 92, 72, 76};
+constexpr int Widths[EdeVarModel::ColumnCount] = {36, 50, 42, 42, 130, 80, 66, 200, 88, 70, 74};
 
 QPushButton *makePanelButton(QWidget *panel, const char *name)
 {
