@@ -1,5 +1,6 @@
 #include "UParGen.h"
 
+#include "common/LangEntries.h"
 #include "common/Globals.h"
 #include "common/Dialogs.h"
 #include "common/WindowLook.h"
@@ -365,7 +366,7 @@ void TFParGen::Move_GroupBoxs()
     if (CB_BACnet_Type->currentIndex() == 0) {
         GB_BACnet_Serial->hide();
         GB_BACnet->move(8, bottom(GB_BACnet_Type) + 6);
-        GB_BACnet->setTitle(g.lang(406));
+        GB_BACnet->setTitle(g.lang(lang_entry::BACnet_Caption));
         GB_BACnet->show();
         if (GB_BACnet_IP_Visible) {
             for (QWidget *w : ipOnlyRows)
@@ -385,7 +386,7 @@ void TFParGen::Move_GroupBoxs()
         GB_BACnet_Serial->move(8, bottom(GB_BACnet_Type) + 6);
         GB_BACnet_Serial->show();
         GB_BACnet->move(8, bottom(GB_BACnet_Serial) + 6);
-        GB_BACnet->setTitle(g.lang(444));
+        GB_BACnet->setTitle(g.lang(lang_entry::Ethernet_Update_Caption));
         GB_BACnet->show();
         if (GB_BACnet_IP_Visible) {
             for (QWidget *w : ipOnlyRows)
@@ -492,7 +493,7 @@ void TFParGen::Btn_OKClick()
 
 void TFParGen::Btn_CancelClick()
 {
-    if (Is_Change && !dialogs().question(this, g.lang(443)))
+    if (Is_Change && !dialogs().question(this, g.lang(lang_entry::Discard_Changes)))
         return;
     reject();
 }

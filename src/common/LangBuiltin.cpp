@@ -289,6 +289,25 @@ constexpr Entry kTexts[] = {
     {2606, u"Mnemonic"},
     {2607, u"Error row "},
     {2608, u"!! Default Value must be between 0 and 255"},
+    // Messages of this configurator beyond the original texts (LangAdded.h).
+    {2800, u"Error! The file cannot be used and was left unchanged."},
+    {2801, u"The settings could not be saved to %1: %2"},
+    {2802, u"The configuration image %1 could not be written: %2"},
+    {2803, u"Error! The folder %1 could not be created: the configuration is open, but the device "
+           u"cannot be updated until this folder exists."},
+    {2804, u"Please wait"},
+    {2805, u"Please wait: %1 is running..."},
+    {2806, u"Pinging needs permission: allow ICMP datagram sockets for your group (sysctl "
+           u"net.ipv4.ping_group_range) or give the configurator the CAP_NET_RAW capability."},
+    {2807, u"%1: row %2 has no %3, so %4 would not be saved."},
+    {2808, u"Yes: close the gap by moving those rows up (rows without %1 are removed)."},
+    {2809, u"No: go back to the table."},
+    {2810, u"the row in use after it"},
+    {2811, u"the %1 rows in use after it"},
+    {2812, u"%1 holds more than %2 rows in its %3 table: the last %4 row was not loaded and will not be saved."},
+    {2813, u"%1 holds more than %2 rows in its %3 table: the last %4 rows were not loaded and will not be saved."},
+    {2814, u"The BACnet access tables could not be written to %1: %2"},
+    {2815, u"Checking for a new version..."},
 };
 
 constexpr const char16_t kBlank[] = u" ";

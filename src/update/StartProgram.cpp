@@ -1,5 +1,7 @@
 #include "StartProgram.h"
 
+#include "common/LangAdded.h"
+#include "common/LangTable.h"
 #include "common/WindowLook.h"
 
 #include <QApplication>
@@ -29,15 +31,16 @@ namespace {
 // A "please wait" box that the user cannot close: the wait ends it, not the user.
 class PleaseWaitDialog final : public QDialog {
 public:
-    PleaseWaitDialog(QWidget *parent, const QString &program) : QDialog(parent)
+    PleaseWaitDialog(QWidget *parent, const QString &program, const LangTable *texts) : QDialog(parent)
     {
-        setWindowTitle(QStringLiteral("Please wait"));
+        auto text = [texts](int entry) { return texts ? texts->text(entry) : builtinLangText(entry); };
+        setWindowTitle(text(Msg_Please_Wait_Caption));
         setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
         setModal(true);
         setWindowModality(Qt::ApplicationModal);
         applyWindowLook(this);
         auto *layout = new QVBoxLayout(this);
-        auto *label = new QLabel(QStringLiteral("Please wait: %1 is running...").arg(program), this);
+        auto *label = new QLabel(text(Msg_Please_Wait).arg(program), this);
         label->setObjectName(QStringLiteral("L_Wait"));
         layout->addWidget(label);
     }
@@ -99,7 +102,8 @@ private:
 
 } // namespace
 
-bool Start_Program(const QString &NomeSW, const QStringList &Parameter, ProgramWindow tipo, int waitBoundMs, QWidget *parent)
+bool Start_Program(const QString &NomeSW, const QStringList &Parameter, ProgramWindow tipo, int waitBoundMs, QWidget *parent,
+                   const LangTable *texts)
 {
     if (NomeSW.isEmpty())
         return false;
@@ -129,7 +133,7 @@ bool Start_Program(const QString &NomeSW, const QStringList &Parameter, ProgramW
 
     if (!parent)
         parent = QApplication::activeWindow();
-    PleaseWaitDialog wait(parent, program.fileName());
+    PleaseWaitDialog wait(parent, program.fileName(), texts);
     wait.show();
     QEventLoop loop;
     QTimer poll;

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace rv318 {
 
+class LangTable;
+
 // How the started program's window opens (the routine's `tipo`).
 enum class ProgramWindow { Normal, Hidden };
 
@@ -16,7 +18,8 @@ enum class ProgramWindow { Normal, Hidden };
 // so that it outlives the wait and the configurator. Then waits until it ends or `waitBoundMs`
 // have passed, keeping the windows painted while a modal "please wait" box holds off user input.
 // A program that cannot be started returns at once, silently. True when the program was started.
+// The box takes its texts from `texts` (the built-in ones when null).
 bool Start_Program(const QString &NomeSW, const QStringList &Parameter, ProgramWindow tipo,
-                   int waitBoundMs = 150000, QWidget *parent = nullptr);
+                   int waitBoundMs = 150000, QWidget *parent = nullptr, const LangTable *texts = nullptr);
 
 } // namespace rv318

@@ -1,10 +1,12 @@
 #include "UBootTCP.h"
 
 #include "IpText.h"
+#include "common/LangEntries.h"
 #include "common/Globals.h"
 #include "update/StartProgram.h"
 #include "compiler/BankFiles.h"
 #include "common/Dialogs.h"
+#include "common/LangAdded.h"
 #include "common/TextRules.h"
 #include "common/WindowLook.h"
 
@@ -151,7 +153,7 @@ void TFBootTCP::FormShow()
         E_IP3->setText(ip3);
         E_IP4->setText(ip4);
     }
-    setLabelText(L_IP_Address, m_g.lang(2301) + QStringLiteral(" NX318-K205"));
+    setLabelText(L_IP_Address, m_g.lang(lang_entry::Device_Address_Label) + QStringLiteral(" NX318-K205"));
     Esegui_Ping = false;
 }
 
@@ -176,7 +178,7 @@ QString TFBootTCP::hostText() const
            E_IP4->text();
 }
 
-void TFBootTCP::PingReply(int bytesReceived) { ping_ = bytesReceived > 0 ? 1 : 2; }
+void TFBootTCP::PingReply(int bytesReceived) { ping_ = bytesReceived > 0 ? PingState::Replied : PingState::Failed; }
 
 void TFBootTCP::showPingResult(int entry, const QColor &colour)
 {
@@ -195,7 +197,7 @@ void TFBootTCP::LbButton1Click()
     LPing->clear();
 
     Esegui_Ping = false;
-    ping_ = 0;
+    ping_ = PingState::NoReply;
     // The handler returns once the outcome is on show; the window keeps painting meanwhile.
     PingRun run(m_echo.get());
     run.setRunBoundMs(m_pingRunBoundMs);
@@ -211,24 +213,24 @@ void TFBootTCP::showPingOutcome(PingRun::Outcome outcome, const EchoResult &fail
 {
     if (outcome == PingRun::Outcome::Failed) {
         Esegui_Ping = false;
-        showPingResult(2314, Not_Found_Colour);
+        showPingResult(lang_entry::Address_Not_Valid, Not_Found_Colour);
     } else if (outcome == PingRun::Outcome::Found) {
         Esegui_Ping = true;
-        showPingResult(2312, Found_Colour);
+        showPingResult(lang_entry::Device_Found, Found_Colour);
     } else {
         Esegui_Ping = false;
-        showPingResult(2313, Not_Found_Colour);
+        showPingResult(lang_entry::Device_Not_Found, Not_Found_Colour);
     }
     m_pinging = false;
     Btn_Ping->setEnabled(true);
     if (failure.status == EchoResult::NoPermission)
-        dialogs().error(this, pingPermissionHint());
+        dialogs().error(this, m_g.lang(Msg_Ping_Permission));
 }
 
 void TFBootTCP::LbButton2Click()
 {
     if (!Esegui_Ping) {
-        dialogs().error(this, m_g.lang(2315));
+        dialogs().error(this, m_g.lang(lang_entry::Device_Must_Answer));
         return;
     }
     for (QWidget *w : std::initializer_list<QWidget *>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3,
@@ -279,7 +281,7 @@ void TFBootTCP::LbButton4Click()
     }
     const QString appDir = m_flasherDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_flasherDir;
     const FlasherLaunch launch = flasherLaunch(m_g.Exe_Dir, appDir);
-    Start_Program(launch.program, launch.arguments, ProgramWindow::Normal, m_flasherWaitBoundMs, this);
+    Start_Program(launch.program, launch.arguments, ProgramWindow::Normal, m_flasherWaitBoundMs, this, &m_g.Lang_Table);
 }
 
 void TFBootTCP::reject()

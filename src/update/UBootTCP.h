@@ -36,8 +36,9 @@ public:
 
     // The last ping found the device; it alone opens the way to page 2.
     bool Esegui_Ping = false;
-    // State of the running ping: 0 no reply yet, 1 the last reply carried data, 2 it carried none.
-    int ping_ = 0;
+    // State of the running ping: no reply yet, the last reply carried data, or it carried none.
+    enum class PingState { NoReply, Replied, Failed };
+    PingState ping_ = PingState::NoReply;
 
     // Seams for tests: the echo service, the length of a ping run, the flasher's folder and wait.
     void setEchoClient(std::unique_ptr<EchoClient> client);
