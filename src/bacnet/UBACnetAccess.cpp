@@ -3,8 +3,11 @@
 #include "common/LangEntries.h"
 #include "common/Globals.h"
 #include "bacnet/AccessChecks.h"
+#include "bacnet/EdeImport.h"
+#include "bacnet/UImportEDEFile.h"
 #include "comm/ParGenFile.h"
 #include "common/Dialogs.h"
+#include "common/FileDialogs.h"
 #include "common/LangAdded.h"
 #include "common/GridDelegates.h"
 #include "common/GridOptions.h"
@@ -12,6 +15,7 @@
 #include "common/WindowLook.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -144,8 +148,7 @@ void TFBACnetAccess::FormCreate()
     Btn_InsRow = makePanelButton(P_Button, "Btn_InsRow");
     Btn_DelRow = makePanelButton(P_Button, "Btn_DelRow");
     Btn_Import_CSV = makePanelButton(P_Button, "Btn_Import_CSV");
-    // The EDE import comes with its own window; until then the button is there but idle.
-    Btn_Import_CSV->setEnabled(false);
+    connect(Btn_Import_CSV, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Import_CSVClick);
     connect(Btn_OK, &QPushButton::clicked, this, &TFBACnetAccess::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBACnetAccess::Btn_CancelClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
@@ -158,6 +161,8 @@ void TFBACnetAccess::FormCreate()
     // Texts; the Position columns are headed "Channels" until the language changes.
     Set_Lang();
     m_positionAsChannels = true;
+    // The import window is created with this one and takes its texts once, now.
+    FImportEDEFile = new TFImportEDEFile(m_g, this);
     applyHeaders();
     applyHiddenColumns();
 }
@@ -386,6 +391,34 @@ void TFBACnetAccess::Btn_DelRowClick()
         return;
     deleteAccessRow(m_tables.grid(sheet.section), row);
     sheet.model->gridChanged();
+}
+
+void TFBACnetAccess::Btn_Import_CSVClick()
+{
+    if (!m_loaded)
+        return;
+    FImportEDEFile->App_BACnet_Type = m_masterType;
+    const QString file = fileDialogs().openFile(this, m_g.lang(659), m_g.EDE_File_Path,
+                                                QStringLiteral("BACnet EDE File (*.csv)"));
+    if (file.isEmpty())
+        return;
+    // The folder of a confirmed file is where the next import starts, and is remembered.
+    m_g.EDE_File_Path = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    FImportEDEFile->EDE_File = file;
+    if (FImportEDEFile->exec() != QDialog::Accepted)
+        return;
+
+    const QList<TBACnet_Var> &vars = FImportEDEFile->List_EDE_Var();
+    const EdeAppend added = appendEdeObjects(vars, FImportEDEFile->address(), m_tables, m_masterType);
+    for (Sheet *sheet : {&m_read, &m_write}) {
+        sheet->model->gridChanged();
+        const QList<EdeAddedRow> &rows = added.table(sheet->section).rows;
+        if (!rows.isEmpty())
+            sheet->view->scrollTo(sheet->model->indexOf(rows.last().row, 1));
+    }
+    const QString notAdded = edeNotAddedMessage(added, vars, m_g.lang(606), m_g.lang(607));
+    if (!notAdded.isEmpty())
+        dialogs().error(this, notAdded);
 }
 
 bool TFBACnetAccess::closeGap(AccessSection s)

@@ -21,6 +21,7 @@ namespace rv318 {
 struct Globals;
 class ComboDelegate;
 class TextGridModel;
+class TFImportEDEFile;
 
 class TFBACnetAccess : public QDialog {
     Q_OBJECT
@@ -48,6 +49,9 @@ public:
     // Row operations on the current row of the visible table; delete asks first.
     void Btn_InsRowClick();
     void Btn_DelRowClick();
+    // The EDE import: the open dialog over EDE_File_Path, the import window, and the chosen
+    // objects appended to both tables; objects that find no free row are named in a message.
+    void Btn_Import_CSVClick();
     // Both tables: true when every enabled row passes; else shows the first failure, selects
     // its cell and returns false.
     bool Controllo_dati();
@@ -106,6 +110,7 @@ private:
     QPushButton *Btn_InsRow = nullptr;
     QPushButton *Btn_DelRow = nullptr;
     QPushButton *Btn_Import_CSV = nullptr;
+    TFImportEDEFile *FImportEDEFile = nullptr;
 };
 
 } // namespace rv318

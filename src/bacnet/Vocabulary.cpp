@@ -227,6 +227,8 @@ QString Aspected_Data_Type_Value(int Obj_Type, int Property_val)
     return expected ? QString::fromLatin1(expected) : QString();
 }
 
+bool Is_EDE_Object_Type(int code) { return objectTypeByCode(code) != nullptr; }
+
 QString Get_ObjType_EDE(int code)
 {
     const ObjectType *t = objectTypeByCode(code);

@@ -37,6 +37,8 @@ int Check_Data_Type(const QString &text, int Obj_Type, int Property_val);
 QString Aspected_Data_Type_Value(int Obj_Type, int Property_val);
 
 // From a BACnet object-type code (EDE import).
+// True for the codes of the 16 object types above: the objects an EDE import keeps.
+bool Is_EDE_Object_Type(int code);
 QString Get_ObjType_EDE(int code);
 QString Get_DataType_EDE(int code);
 int Get_NumByte_EDE(int code);

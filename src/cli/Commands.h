@@ -17,6 +17,7 @@ struct Streams {
 int runCompile(const QStringList &args, Streams io);
 int runInspect(const QStringList &args, Streams io);
 int runCheck(const QStringList &args, Streams io);
+int runImportEde(const QStringList &args, Streams io);
 
 // Splits `args` into "--json" and the rest; anything else starting with "-" is returned in
 // `unknown`.

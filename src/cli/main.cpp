@@ -1,4 +1,4 @@
-// rv318: the configurator's file work without a display (compile, inspect and check).
+// rv318: the configurator's file work without a display (compile, inspect, check, import-ede).
 
 #include "Commands.h"
 #include "common/Version.h"
@@ -95,6 +95,8 @@ int main(int argc, char *argv[])
         return rv318::cli::runInspect(args, io);
     if (command == u"check"_qs)
         return rv318::cli::runCheck(args, io);
+    if (command == u"import-ede"_qs)
+        return rv318::cli::runImportEde(args, io);
     err << "rv318: unknown command \"" << command << "\" (see rv318 --help)\n";
     return 1;
 }

@@ -48,6 +48,12 @@ inline constexpr int DMX_Channels_Range = 584;          // "Error DMX!! Channel 
 inline constexpr int Delete_Row_Question = 636;         // "Are you sure to delete the Row number "
 inline constexpr int Master_Type_Missing = 657;         // "Select the BACnet Type in the \"Set Communication\" section"
 
+// EDE import window
+inline constexpr int Only_Read_Line = 713;              // "Error line "
+inline constexpr int Only_Read_Detail = 714;            // "!! The Variable is only in read"
+inline constexpr int EDE_IP_Not_Correct = 716;          // "Error!! IP Address is not correct"
+inline constexpr int EDE_Slave_ID_Range = 717;          // "Error!! Slave ID must be between 0 and 254"
+
 // Update window
 inline constexpr int Device_Address_Label = 2301;       // "Insert the IP Address of "
 inline constexpr int Device_Found = 2312;               // "Device Found!"

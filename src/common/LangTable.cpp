@@ -1,11 +1,11 @@
 #include "LangTable.h"
 
 #include "SafeFile.h"
+#include "TextDecoding.h"
 #include "TextRules.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace rv318 {
 
@@ -17,42 +17,22 @@ constexpr char16_t Pilcrow = u'\u00B6';
 // rather than read into memory.
 constexpr qint64 MaxLanguageFileSize = Max_Language_File_Size;
 
-// Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code point, as
-// Windows itself maps them. Every other byte is its Latin-1 code point.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString decodeCp1252(QByteArrayView bytes)
-{
-    QString out(bytes.size(), Qt::Uninitialized);
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *dst++ = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
-    }
-    return out;
-}
-
 // A byte-order mark selects UTF-8 or UTF-16; without one the file is Windows-1252, the ANSI
 // code page the language files have always been written in.
 QString decodeLanguageFile(const QByteArray &bytes)
 {
-    const QByteArrayView all(bytes);
-    if (all.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(all.sliced(3));
-    if (all.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringConverter::Utf16LE);
-        return decoder(all.sliced(2));
+    qsizetype bom = 0;
+    switch (byteOrderMark(bytes, &bom)) {
+    case ByteOrderMark::Utf8:
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(bom));
+    case ByteOrderMark::Utf16LE:
+        return decodeUtf16(QByteArrayView(bytes).sliced(bom), ByteOrderMark::Utf16LE);
+    case ByteOrderMark::Utf16BE:
+        return decodeUtf16(QByteArrayView(bytes).sliced(bom), ByteOrderMark::Utf16BE);
+    case ByteOrderMark::None:
+        break;
     }
-    if (all.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringConverter::Utf16BE);
-        return decoder(all.sliced(2));
-    }
-    return decodeCp1252(all);
+    return decodeCp1252(bytes);
 }
 
 bool startsWithStrAfterBlanks(QStringView line)

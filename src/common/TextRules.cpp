@@ -58,46 +58,16 @@ template <typename T> std::optional<T> parseSigned(QStringView text)
 
 } // namespace
 
-namespace {
-
-// The 32-bit rule over any run of code units [p, end): a 64-bit accumulator needs no division
-// per digit, and the compiler parses thousands of these.
-template <typename Unit> std::optional<int32_t> parseInt32Units(const Unit *p, const Unit *end)
-{
-    bool negative = false;
-    if (p != end && (*p == Unit('+') || *p == Unit('-'))) {
-        negative = *p == Unit('-');
-        ++p;
-    }
-    if (p == end)
-        return std::nullopt;
-    constexpr uint64_t limit = uint64_t(std::numeric_limits<int32_t>::max()) + 1;
-    uint64_t value = 0;
-    for (; p != end; ++p) {
-        if (*p < Unit('0') || *p > Unit('9'))
-            return std::nullopt;
-        value = value * 10 + uint64_t(*p - Unit('0'));
-        if (value > limit)
-            return std::nullopt;
-    }
-    if (!negative && value == limit)
-        return std::nullopt;
-    return negative ? int32_t(-int64_t(value)) : int32_t(value);
-}
-
-} // namespace
 
 std::optional<int32_t> parseInt32(QStringView text)
 {
     const char16_t *p = text.utf16();
-    return parseInt32Units(p, p + text.size());
+    return detail::parseInt32Units(p, p + text.size());
 }
 
 std::optional<int64_t> parseInt64(QStringView text) { return parseSigned<int64_t>(text); }
 
-std::optional<int32_t> parseInt32(const char *s) { return parseInt32Units(s, s + std::strlen(s)); }
-
-std::optional<int32_t> parseInt32(const char *s, size_t length) { return parseInt32Units(s, s + length); }
+std::optional<int32_t> parseInt32(const char *s) { return detail::parseInt32Units(s, s + std::strlen(s)); }
 
 bool isLetterIgnoringCase(const char *s, char upper)
 {

@@ -5,9 +5,37 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace rv318 {
+
+namespace detail {
+// The 32-bit rule over any run of code units [p, end): a 64-bit accumulator needs no division
+// per digit.
+template <typename Unit> std::optional<int32_t> parseInt32Units(const Unit *p, const Unit *end)
+{
+    bool negative = false;
+    if (p != end && (*p == Unit('+') || *p == Unit('-'))) {
+        negative = *p == Unit('-');
+        ++p;
+    }
+    if (p == end)
+        return std::nullopt;
+    constexpr uint64_t limit = uint64_t(std::numeric_limits<int32_t>::max()) + 1;
+    uint64_t value = 0;
+    for (; p != end; ++p) {
+        if (*p < Unit('0') || *p > Unit('9'))
+            return std::nullopt;
+        value = value * 10 + uint64_t(*p - Unit('0'));
+        if (value > limit)
+            return std::nullopt;
+    }
+    if (!negative && value == limit)
+        return std::nullopt;
+    return negative ? int32_t(-int64_t(value)) : int32_t(value);
+}
+} // namespace detail
 
 // Removes every character up to U+0020 at both ends (not QString::trimmed(), which also
 // strips other Unicode spaces).
@@ -22,7 +50,8 @@ std::optional<int64_t> parseInt64(QStringView text);
 
 // The same rule on UTF-8 bytes: digits are ASCII, so any other byte makes it "not an integer".
 std::optional<int32_t> parseInt32(const char *utf8);
-// The same on `length` UTF-8 bytes that need not end with a zero.
+// The same on `length` UTF-8 bytes that need not end with a zero (inline: readers of large
+// files call it for every number).
 std::optional<int32_t> parseInt32(const char *utf8, size_t length);
 // True when the UTF-8 text, trimmed, is the one ASCII letter `upper` in either case.
 bool isLetterIgnoringCase(const char *utf8, char upper);
@@ -43,5 +72,10 @@ bool isSingleFolderName(const QString &name);
 
 // Joins a folder and a name with the platform's native separator.
 QString joinPath(const QString &dir, const QString &name);
+
+inline std::optional<int32_t> parseInt32(const char *utf8, size_t length)
+{
+    return detail::parseInt32Units(utf8, utf8 + length);
+}
 
 } // namespace rv318
