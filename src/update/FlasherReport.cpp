@@ -86,12 +86,15 @@ FlasherOutcome flasherOutcome(const ProgramRun &run, const QString &program, int
         return {true, QStringLiteral("The flasher could not be started.\n\nProgram: %1\nReason: %2")
                           .arg(QDir::toNativeSeparators(program), run.error)};
     if (!run.finished)
-        return {false, QStringLiteral("The flasher %1 is still running after %2 seconds. The configurator no longer "
-                                      "waits for it and leaves it running: do not switch the device off until it "
-                                      "has finished.")
-                               .arg(name)
-                               .arg(waitBoundMs / 1000) +
+    {
+        const int seconds = (waitBoundMs + 999) / 1000;
+        return {false, QStringLiteral("The flasher %1 is still running after %2. The configurator no longer waits "
+                                      "for it and leaves it running: do not switch the device off until it has "
+                                      "finished.")
+                               .arg(name, seconds == 1 ? QStringLiteral("1 second")
+                                                       : QStringLiteral("%1 seconds").arg(seconds)) +
                            logSection(logPath, logLines)};
+    }
     if (run.crashed)
         return {true, QStringLiteral("The flasher %1 ended abnormally (it crashed or was stopped): the device may "
                                      "not have been updated.")

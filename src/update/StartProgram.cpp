@@ -75,6 +75,22 @@ private:
     QLabel *m_elapsed = nullptr;
 };
 
+// Why `program` could not be started, in the user's words where the file itself tells, else the
+// system's.
+QString startFailure(const QString &program, const QProcess &process)
+{
+    const QFileInfo file(program);
+    if (file.isAbsolute()) {
+        if (!file.exists())
+            return QStringLiteral("the file does not exist");
+        if (file.isDir())
+            return QStringLiteral("it is a folder, not a program");
+        if (!file.isExecutable())
+            return QStringLiteral("the file is not marked as executable");
+    }
+    return process.errorString();
+}
+
 } // namespace
 
 ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, ProgramWindow tipo, int waitBoundMs,
@@ -133,7 +149,7 @@ ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, Pr
     // The start itself is brief (the program is found and loaded); its failure is known here.
     process->waitForStarted(10000);
     if (failedToStart || process->state() == QProcess::NotRunning) {
-        run.error = process->errorString();
+        run.error = startFailure(NomeSW, *process);
         delete process;
         return run;
     }
@@ -158,7 +174,7 @@ ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, Pr
 
     if (failedToStart) {   // the start was still under way when the wait began, and failed
         run.started = false;
-        run.error = process->errorString();
+        run.error = startFailure(NomeSW, *process);
         delete process;
         return run;
     }

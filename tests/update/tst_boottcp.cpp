@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+
 using namespace rv318;
 
 namespace {
@@ -486,7 +488,7 @@ void TstBootTCP::toldBeforeAndAfter_data()
 {
     QTest::addColumn<bool>("firmware");     // the firmware image is in MASTER
     QTest::addColumn<bool>("accessFile");   // the configuration has access tables
-    QTest::addColumn<QString>("flasher");   // in the workspace: "stand-in", "failing" or "none"
+    QTest::addColumn<QString>("flasher");   // in the workspace: "stand-in", "failing", "slow" or "none"
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<bool>("asked");        // the empty access tables were asked about
     QTest::addColumn<bool>("ran");          // the job was written and the flasher started
@@ -498,9 +500,11 @@ void TstBootTCP::toldBeforeAndAfter_data()
         << false << true << "stand-in" << QList<bool>{} << false << false
         << QStringList{"firmware image is missing", image, "\"Firmware\""} << none;
     QTest::newRow("flasher missing") << true << true << "none" << QList<bool>{} << false << true
-                                     << QStringList{"could not be started", "@flasher", "Reason: "} << none;
+                                     << QStringList{"could not be started", "@flasher", "Reason: the file does not exist"} << none;
     QTest::newRow("flasher fails") << true << true << "failing" << QList<bool>{} << false << true
                                    << QStringList{"failed with exit status 3", "step 03", "step 12"} << none;
+    QTest::newRow("flasher still running") << true << true << "slow" << QList<bool>{} << false << true << none
+                                           << QStringList{"still running after 1 second", "transfer under way"};
     QTest::newRow("empty access tables, Yes") << true << false << "stand-in" << QList<bool>{true} << true << true
                                               << none << QStringList{"finished successfully", "Job sound"};
     QTest::newRow("empty access tables, No") << true << false << "stand-in" << QList<bool>{false} << true << false
@@ -530,16 +534,28 @@ void TstBootTCP::toldBeforeAndAfter()
         writeFile(m_g.Exe_Dir + "/Ethernet_Update.log", "an earlier run\n");
         writeFile(workspaceFlasher, "#!/bin/sh\nfor i in 01 02 03 04 05 06 07 08 09 10 11 12; do\n"
                                     "  echo \"step $i\" >> Ethernet_Update.log\ndone\nexit 3\n");
-        QVERIFY(QFile::setPermissions(workspaceFlasher, QFile::permissions(workspaceFlasher) | QFile::ExeOwner));
+    } else if (flasher == QStringLiteral("slow")) {
+        writeFile(workspaceFlasher, "#!/bin/sh\necho \"transfer under way\" >> Ethernet_Update.log\n"
+                                    "echo $$ > flasher.pid\nexec sleep 30\n");
     }
+    if (flasher == QStringLiteral("failing") || flasher == QStringLiteral("slow"))
+        QVERIFY(QFile::setPermissions(workspaceFlasher, QFile::permissions(workspaceFlasher) | QFile::ExeOwner));
     QTemporaryDir noFlasherHere;   // the folder of the running executable, without a flasher
 
     TFBootTCP w(m_g);
     w.setFlasherDir(noFlasherHere.path());
-    w.setFlasherWaitBoundMs(30000);
+    w.setFlasherWaitBoundMs(flasher == QStringLiteral("slow") ? 1000 : 30000);
     w.show();
     setAddress(w, {"127", "0", "0", "1"});
     w.LbButton4Click();
+    if (flasher == QStringLiteral("slow")) {   // it was left running: end it here
+        const QString pidFile = m_g.Exe_Dir + "/flasher.pid";
+        QTRY_VERIFY(QFileInfo(pidFile).size() > 0);
+        const qint64 pid = readAll(pidFile).trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), 0), 0);
+        ::kill(pid_t(pid), SIGTERM);
+    }
 
     QCOMPARE(rec.questions.size(), asked ? 1 : 0);
     if (asked)

@@ -57,13 +57,17 @@ void TstStartProgram::outcome_data()
     QTest::addColumn<bool>("started");
     QTest::addColumn<bool>("crashed");
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("reason");   // why it could not be started
     const QStringList none;
-    QTest::newRow("exits 0") << Shell << QStringList{"-c", "exit 0"} << true << false << 0;
-    QTest::newRow("exits 3") << Shell << QStringList{"-c", "exit 3"} << true << false << 3;
-    QTest::newRow("killed") << Shell << QStringList{"-c", "kill -9 $$"} << true << true << -1;
-    QTest::newRow("missing program") << "@dir/no-such-program" << none << false << false << -1;
-    QTest::newRow("a folder") << "@dir" << none << false << false << -1;
-    QTest::newRow("no name") << QString() << none << false << false << -1;
+    QTest::newRow("exits 0") << Shell << QStringList{"-c", "exit 0"} << true << false << 0 << QString();
+    QTest::newRow("exits 3") << Shell << QStringList{"-c", "exit 3"} << true << false << 3 << QString();
+    QTest::newRow("killed") << Shell << QStringList{"-c", "kill -9 $$"} << true << true << -1 << QString();
+    QTest::newRow("missing program") << "@dir/no-such-program" << none << false << false << -1
+                                     << "the file does not exist";
+    QTest::newRow("a folder") << "@dir" << none << false << false << -1 << "it is a folder, not a program";
+    QTest::newRow("not executable") << "@dir/text" << none << false << false << -1
+                                    << "the file is not marked as executable";
+    QTest::newRow("no name") << QString() << none << false << false << -1 << "no program named";
 }
 
 void TstStartProgram::outcome()
@@ -73,8 +77,12 @@ void TstStartProgram::outcome()
     QFETCH(bool, started);
     QFETCH(bool, crashed);
     QFETCH(int, exitCode);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     program.replace(QStringLiteral("@dir"), dir.path());
+    QFile text(dir.filePath(QStringLiteral("text")));   // a file without any execute permission
+    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("exit 0\n") == 7);
+    text.close();
 
     QElapsedTimer t;
     t.start();
@@ -82,7 +90,7 @@ void TstStartProgram::outcome()
     QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(run.started, started);
     QCOMPARE(run.finished, started);
-    QCOMPARE(run.error.isEmpty(), started);   // a start that failed says why
+    QCOMPARE(run.error, reason);   // a start that failed says why
     QCOMPARE(run.succeeded(), started && !crashed && exitCode == 0);
     if (started) {
         QCOMPARE(run.crashed, crashed);
