@@ -148,7 +148,7 @@ ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, Pr
     process->start();
     // The start itself is brief (the program is found and loaded); its failure is known here.
     process->waitForStarted(10000);
-    if (failedToStart || process->state() == QProcess::NotRunning) {
+    if (failedToStart || (!ended && process->state() == QProcess::NotRunning)) {
         run.error = startFailure(NomeSW, *process);
         delete process;
         return run;
@@ -162,7 +162,7 @@ ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, Pr
         QTimer bound;
         bound.setSingleShot(true);
         QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-        bound.start(std::max<qint64>(0, waitBoundMs - clock.elapsed()));
+        bound.start(int(std::max<qint64>(0, waitBoundMs - clock.elapsed())));
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, &wait, [&] { wait.showElapsed(clock.elapsed()); });
         tick.start(250);
