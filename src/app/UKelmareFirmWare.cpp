@@ -4,6 +4,8 @@
 #include "UAbout.h"
 #include "UNew_Project.h"
 #include "UOpenConf.h"
+#include "USoftOptions.h"
+#include "UpdateCheck.h"
 #include "bacnet/UBACnetAccess.h"
 #include "comm/UParGen.h"
 #include "dmx/UDMXDefVal.h"
@@ -11,6 +13,7 @@
 #include "WebLinks.h"
 #include "common/LangEntries.h"
 #include "common/Dialogs.h"
+#include "common/LangAdded.h"
 #include "common/TextRules.h"
 #include "common/WindowLook.h"
 #include "compiler/Compiler.h"
@@ -40,6 +43,7 @@ TFKelmareFirmWare::TFKelmareFirmWare(Globals &g, const QString &exeDir, QWidget 
 {
     setObjectName(QStringLiteral("TFKelmareFirmWare"));
     openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    m_updateCheck = new UpdateCheck(this);
     FormCreate(exeDir);
     createWindows();
 }
@@ -204,6 +208,8 @@ void TFKelmareFirmWare::Set_Lang()
     Btn_Set_BACnet_Access->setText(m_g.lang(21));
     Btn_DMX_Default->setText(m_g.lang(45));
     showConfigurationLabels();
+    if (m_updateFound)
+        showUpdateLink(true);
 }
 
 bool TFKelmareFirmWare::Save_Setting()
@@ -214,7 +220,7 @@ bool TFKelmareFirmWare::Save_Setting()
         return true;
     if (!m_settingsErrorShown) {
         m_settingsErrorShown = true;
-        dialogs().error(this, QStringLiteral("The settings could not be saved to %1: %2")
+        dialogs().error(this, m_g.lang(Msg_Settings_Not_Saved)
                                   .arg(QDir::toNativeSeparators(path), error));
     }
     return false;
@@ -239,7 +245,13 @@ void TFKelmareFirmWare::Btn_Click(QPushButton *button)
         return;
     }
     if (button == Btn_Opz) {
-        // The software options window comes with its own step of the work; nothing opens yet.
+        if (FSoftOptions->exec() == QDialog::Accepted) {
+            Save_Setting();
+            if (m_g.Enable_Internet && m_g.Enable_Update)
+                Timer_Update->start();
+            else
+                Timer_Update->stop();
+        }
         return;
     }
     if (!m_g.configurationOpen()) {
@@ -282,13 +294,13 @@ void TFKelmareFirmWare::Update_Device()
 {
     const CompileResult result = m_compiler->Compile_Project(m_g.files);
     if (!result.ok) {
-        dialogs().error(this, damagedFileMessage(result.malformedFile, result.load));
+        dialogs().error(this, damagedFileMessage(result.malformedFile, result.load, m_g.lang(Msg_Damaged_File)));
         return;
     }
     Bank_Type = result.bankType;
     const WriteResult written = m_compiler->Write_Banks(m_g.Conf_Path);
     if (!written.ok) {
-        dialogs().error(this, QStringLiteral("The configuration image %1 could not be written: %2")
+        dialogs().error(this, m_g.lang(Msg_Banks_Not_Written)
                                   .arg(QDir::toNativeSeparators(written.failedFile), written.reason));
         return;
     }
@@ -307,8 +319,21 @@ void TFKelmareFirmWare::Change_Language()
 
 void TFKelmareFirmWare::Timer_UpdateTimer()
 {
+    // The timer rests while the server is asked, so two checks never overlap; the answer comes
+    // back later and the window goes on meanwhile.
     Timer_Update->stop();
-    const bool newer = checkVersion && checkVersion();
+    m_updateCheck->Check_Version(this, [this](bool newer) {
+        showUpdateLink(newer);
+        Timer_Update->setInterval(7200000);
+        // The options may have turned the check off while the server was asked.
+        if (m_g.Enable_Internet && m_g.Enable_Update)
+            Timer_Update->start();
+    });
+}
+
+void TFKelmareFirmWare::showUpdateLink(bool newer)
+{
+    m_updateFound = newer;
     if (newer) {
         setLabelText(LL_Update, m_g.lang(lang_entry::New_Version_Available));
         LL_Update->resize(294, 17);
@@ -316,19 +341,20 @@ void TFKelmareFirmWare::Timer_UpdateTimer()
     } else {
         LL_Update->hide();
     }
-    Timer_Update->setInterval(7200000);
-    Timer_Update->start();
 }
 
 void TFKelmareFirmWare::L_TarvikClick() { openUrl(makerHomeUrl()); }
 
-void TFKelmareFirmWare::LL_UpdateLinkClick() { openUrl(makerDownloadUrl()); }
+void TFKelmareFirmWare::LL_UpdateLinkClick() { openUrl(makerDownloadUrl(m_updateCheck->server())); }
 
 void TFKelmareFirmWare::createWindows()
 {
     FNew_Project = new TFNew_Project(m_g, this);
     FOpenConf = new TFOpenConf(m_g, this);
     FAbout = new TFAbout([this](const QUrl &url) { openUrl(url); }, this);
+    FSoftOptions = new TFSoftOptions(m_g, *m_updateCheck, this);
+    FSoftOptions->Change_Language = [this] { Change_Language(); };
+    FSoftOptions->openUrl = [this](const QUrl &url) { openUrl(url); };
     FParGen = new TFParGen(m_g, this);
     FBootTCP = new TFBootTCP(m_g, this);
     FBACnetAccess = new TFBACnetAccess(m_g, this);
@@ -357,6 +383,7 @@ void TFKelmareFirmWare::changeLanguageOfWindows()
 {
     FNew_Project->Set_Lang();
     FOpenConf->Set_Lang();
+    FSoftOptions->Set_Lang();
     FBootTCP->Set_Lang();
     FParGen->Set_Lang();
     FBACnetAccess->Set_Lang();

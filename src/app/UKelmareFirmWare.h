@@ -18,6 +18,8 @@ class Compiler;
 class TFAbout;
 class TFNew_Project;
 class TFOpenConf;
+class TFSoftOptions;
+class UpdateCheck;
 class TFParGen;
 class TFBACnetAccess;
 class TFDMXDefVal;
@@ -45,8 +47,8 @@ public:
 
     // How web pages are opened (the system browser); tests replace it.
     std::function<void(const QUrl &)> openUrl;
-    // The version check behind the update timer; none in this build until the options window comes.
-    std::function<bool()> checkVersion;
+    // The version check behind the update timer and the options window's check button.
+    UpdateCheck &updateCheck() { return *m_updateCheck; }
 
     Globals &globals() { return m_g; }
     Compiler &compiler() { return *m_compiler; }
@@ -68,10 +70,13 @@ private:
     void openDMXDefVal();
     void openBootTCP();
     void changeLanguageOfWindows();
+    void showUpdateLink(bool newer);
 
     Globals &m_g;
     std::unique_ptr<Compiler> m_compiler;
     bool m_settingsErrorShown = false;
+    UpdateCheck *m_updateCheck = nullptr;
+    bool m_updateFound = false;
 
     int Bank_Type = 0;
     QTimer *Timer_Update = nullptr;
@@ -99,6 +104,7 @@ private:
     TFAbout *FAbout = nullptr;
     TFNew_Project *FNew_Project = nullptr;
     TFOpenConf *FOpenConf = nullptr;
+    TFSoftOptions *FSoftOptions = nullptr;
     TFParGen *FParGen = nullptr;
     TFBootTCP *FBootTCP = nullptr;
     TFBACnetAccess *FBACnetAccess = nullptr;

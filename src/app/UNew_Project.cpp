@@ -3,6 +3,7 @@
 #include "ConfigurationFolders.h"
 #include "common/Globals.h"
 #include "common/Dialogs.h"
+#include "common/LangAdded.h"
 #include "common/WindowLook.h"
 
 #include <QDir>
@@ -91,10 +92,7 @@ void TFNew_Project::Btn_OKClick()
     }
     if (!made.binCreated) {
         // Without bin the bank files of the next update could not be written.
-        dialogs().error(this, QStringLiteral("Error! The folder %1 could not be created: the "
-                                             "configuration is open, but the device cannot be "
-                                             "updated until this folder exists.")
-                                  .arg(QDir::toNativeSeparators(made.binPath)));
+        dialogs().error(this, m_g.lang(Msg_Bin_Not_Created).arg(QDir::toNativeSeparators(made.binPath)));
     }
     m_g.Conf_Name = name;
     m_g.Conf_Path = made.path;

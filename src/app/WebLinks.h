@@ -9,23 +9,31 @@ namespace rv318 {
 
 inline const QString Maker_Web_Host = QStringLiteral("www.tarvik.com");
 
-// Home page with the product code as the referring page.
-inline QUrl makerHomeUrl()
+// The maker's web server: it answers the version query and serves the download page.
+inline QUrl makerServer()
 {
     QUrl u;
     u.setScheme(QStringLiteral("http"));
     u.setHost(Maker_Web_Host);
+    return u;
+}
+
+// Home page with the product code as the referring page.
+inline QUrl makerHomeUrl()
+{
+    QUrl u = makerServer();
     u.setPath(QStringLiteral("/HOME/default.asp"));
     u.setQuery(QStringLiteral("frompg=") + Product_Code);
     return u;
 }
 
-// Download page, at the device's anchor.
-inline QUrl makerDownloadUrl()
+// Download page on `server` (scheme, host and port), at the device's anchor.
+inline QUrl makerDownloadUrl(const QUrl &server = makerServer())
 {
     QUrl u;
-    u.setScheme(QStringLiteral("http"));
-    u.setHost(Maker_Web_Host);
+    u.setScheme(server.scheme().isEmpty() ? QStringLiteral("http") : server.scheme());
+    u.setHost(server.host());
+    u.setPort(server.port());
     u.setPath(QStringLiteral("/Home/download/download.asp"));
     u.setFragment(QStringLiteral("NX318-K205"));
     return u;

@@ -5,7 +5,9 @@
 #include "bacnet/AccessChecks.h"
 #include "comm/ParGenFile.h"
 #include "common/Dialogs.h"
+#include "common/LangAdded.h"
 #include "common/GridDelegates.h"
+#include "common/GridOptions.h"
 #include "common/TextGridModel.h"
 #include "common/WindowLook.h"
 
@@ -212,6 +214,7 @@ void TFBACnetAccess::buildSheet(Sheet &sheet, const char *pageName, const char *
             break;
         }
     }
+    installGridOptions(view, m_g.Opt_Enter_Next_Cell, m_g.Opt_Auto_Size_Cols);
     PageControl1->addTab(sheet.page, QString());
 }
 
@@ -283,7 +286,7 @@ bool TFBACnetAccess::FormShow()
     // 3. The master type; a damaged ParGen.xml keeps the window closed, as in the other windows.
     const ParGenRead parGen = readParGen(m_g.files.ParGen_Path);
     if (parGen.load.status != XmlLoad::Ok && parGen.load.status != XmlLoad::Missing) {
-        dialogs().error(this, damagedFileMessage(m_g.files.ParGen_Path, parGen.load));
+        dialogs().error(this, damagedFileMessage(m_g.files.ParGen_Path, parGen.load, m_g.lang(Msg_Damaged_File)));
         return false;
     }
     if (parGen.has(QStringLiteral("BACnet_Master_Type"))) {
@@ -317,20 +320,18 @@ bool TFBACnetAccess::FormShow()
     m_read.model->gridChanged();
     m_write.model->gridChanged();
     if (loaded.load.status != XmlLoad::Ok && loaded.load.status != XmlLoad::Missing) {
-        dialogs().error(this, damagedFileMessage(path, loaded.load));
+        dialogs().error(this, damagedFileMessage(path, loaded.load, m_g.lang(Msg_Damaged_File)));
         return false;
     }
     for (const AccessSection s : {AccessSection::Read, AccessSection::Write}) {
         const int notLoaded = loaded.fill.notLoaded(s);
         if (notLoaded > 0)
             dialogs().information(
-                this, QStringLiteral("%1 holds more than %2 rows in its %3 table: the last %4 %5 not loaded "
-                                     "and will not be saved.")
+                this, m_g.lang(notLoaded == 1 ? Msg_Access_Over_One_Row : Msg_Access_Over_Rows)
                           .arg(QDir::toNativeSeparators(path))
                           .arg(Access_Data_Rows)
                           .arg(sectionCaption(m_g, s))
-                          .arg(notLoaded)
-                          .arg(notLoaded == 1 ? QStringLiteral("row was") : QStringLiteral("rows were")));
+                          .arg(notLoaded));
     }
 
     for (Sheet *sheet : {&m_read, &m_write}) {
@@ -395,16 +396,10 @@ bool TFBACnetAccess::closeGap(AccessSection s)
         return true;
     const int keyColumn = accessKeyColumn(m_masterType);
     const QString key = accessHeaderText(m_g.Lang_Table, s, keyColumn, m_masterType, false);
-    const QString dropped = gap.rowsDropped == 1
-                                ? QStringLiteral("the row in use after it")
-                                : QStringLiteral("the %1 rows in use after it").arg(gap.rowsDropped);
-    const QString text =
-        QStringLiteral("%1: row %2 has no %3, so %4 would not be saved.\n\n"
-                       "Yes: close the gap by moving those rows up (rows without %3 are removed).\n"
-                       "No: go back to the table.")
-            .arg(sectionCaption(m_g, s))
-            .arg(gap.firstEmptyRow)
-            .arg(key, dropped);
+    const QString dropped = gap.rowsDropped == 1 ? m_g.lang(Msg_Access_Gap_One_Row)
+                                                 : m_g.lang(Msg_Access_Gap_Rows).arg(gap.rowsDropped);
+    const QString text = m_g.lang(Msg_Access_Gap).arg(sectionCaption(m_g, s)).arg(gap.firstEmptyRow).arg(key, dropped)
+                         + QStringLiteral("\n\n") + m_g.lang(Msg_Access_Gap_Yes).arg(key) + u'\n' + m_g.lang(Msg_Access_Gap_No);
     if (!dialogs().question(this, text)) {
         selectCell(s, gap.firstEmptyRow, keyColumn);
         return false;
@@ -437,7 +432,7 @@ void TFBACnetAccess::Btn_OKClick()
     const QString &path = m_g.files.BACnet_Master_Access_Path;
     QString error;
     if (!saveAccessTables(path, m_tables, m_masterType, &error)) {
-        dialogs().error(this, QStringLiteral("The BACnet access tables could not be written to %1: %2")
+        dialogs().error(this, m_g.lang(Msg_Access_Not_Written)
                                   .arg(QDir::toNativeSeparators(path), error));
         return;
     }

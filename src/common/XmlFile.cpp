@@ -31,9 +31,9 @@ QString XmlLoad::describe(const QString &path) const
     return name;
 }
 
-QString damagedFileMessage(const QString &path, const XmlLoad &load)
+QString damagedFileMessage(const QString &path, const XmlLoad &load, const QString &headline)
 {
-    return QStringLiteral("Error! The file cannot be used and was left unchanged.\n%1").arg(load.describe(path));
+    return headline + u'\n' + load.describe(path);
 }
 
 void locateOffset(const char *bytes, size_t size, size_t offset, XmlLoad &result)

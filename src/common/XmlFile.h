@@ -23,8 +23,8 @@ struct XmlLoad {
 };
 
 // The message for a project file that exists but cannot be used: which file, where it breaks,
-// and that nothing was written over it.
-QString damagedFileMessage(const QString &path, const XmlLoad &load);
+// and that nothing was written over it, below `headline` (entry Msg_Damaged_File).
+QString damagedFileMessage(const QString &path, const XmlLoad &load, const QString &headline);
 
 // Loads `path` with pugixml's default options (no declaration, no comments: the first child
 // of the document is the root element). A missing file is not an error for most readers.

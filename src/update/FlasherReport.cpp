@@ -1,5 +1,7 @@
 #include "FlasherReport.h"
 
+#include "common/LangAdded.h"
+#include "common/LangTable.h"
 #include "common/TextRules.h"
 #include "compiler/BankFiles.h"
 
@@ -16,12 +18,12 @@ constexpr qint64 Tail_Bytes = 64 * 1024;
 
 QString programName(const QString &program) { return QFileInfo(program).fileName(); }
 
-QString logSection(const QString &logPath, const QStringList &logLines)
+QString logSection(const LangTable &texts, const QString &logPath, const QStringList &logLines)
 {
     if (logLines.isEmpty())
         return {};
-    return QStringLiteral("\n\nLast lines of its log %1:\n%2")
-        .arg(QDir::toNativeSeparators(logPath), logLines.join(QLatin1Char('\n')));
+    return QStringLiteral("\n\n") + texts.text(Msg_Flasher_Log).arg(QDir::toNativeSeparators(logPath)) +
+           QLatin1Char('\n') + logLines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -78,36 +80,20 @@ QStringList newLogLines(const QString &path, const LogMark &mark, int maxLines)
     return lines.mid(std::max<qsizetype>(0, lines.size() - maxLines));
 }
 
-FlasherOutcome flasherOutcome(const ProgramRun &run, const QString &program, int waitBoundMs,
-                              const QString &logPath, const QStringList &logLines)
+FlasherOutcome flasherOutcome(const LangTable &texts, const ProgramRun &run, const QString &program,
+                              int waitBoundMs, const QString &logPath, const QStringList &logLines)
 {
     const QString name = programName(program);
+    const QString log = logSection(texts, logPath, logLines);
     if (!run.started)
-        return {true, QStringLiteral("The flasher could not be started.\n\nProgram: %1\nReason: %2")
-                          .arg(QDir::toNativeSeparators(program), run.error)};
+        return {true, texts.text(Msg_Flasher_Not_Started).arg(QDir::toNativeSeparators(program), run.error)};
     if (!run.finished)
-    {
-        const int seconds = (waitBoundMs + 999) / 1000;
-        return {false, QStringLiteral("The flasher %1 is still running after %2. The configurator no longer waits "
-                                      "for it and leaves it running: do not switch the device off until it has "
-                                      "finished.")
-                               .arg(name, seconds == 1 ? QStringLiteral("1 second")
-                                                       : QStringLiteral("%1 seconds").arg(seconds)) +
-                           logSection(logPath, logLines)};
-    }
+        return {false, texts.text(Msg_Flasher_Running).arg(name).arg((waitBoundMs + 999) / 1000) + log};
     if (run.crashed)
-        return {true, QStringLiteral("The flasher %1 ended abnormally (it crashed or was stopped): the device may "
-                                     "not have been updated.")
-                              .arg(name) +
-                          logSection(logPath, logLines)};
+        return {true, texts.text(Msg_Flasher_Crashed).arg(name) + log};
     if (run.exitCode != 0)
-        return {true, QStringLiteral("The flasher %1 failed with exit status %2: the device may not have been "
-                                     "updated.")
-                              .arg(name)
-                              .arg(run.exitCode) +
-                          logSection(logPath, logLines)};
-    return {false, QStringLiteral("The flasher %1 finished successfully (exit status 0).").arg(name) +
-                       logSection(logPath, logLines)};
+        return {true, texts.text(Msg_Flasher_Failed).arg(name).arg(run.exitCode) + log};
+    return {false, texts.text(Msg_Flasher_Succeeded).arg(name) + log};
 }
 
 } // namespace rv318

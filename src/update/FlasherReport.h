@@ -11,6 +11,8 @@
 
 namespace rv318 {
 
+class LangTable;
+
 // The firmware image the job names, when the job writes firmware and the image is not there;
 // empty otherwise. The flasher would refuse such a job after the device was put into its boot mode.
 QString missingFirmwareImage(const UpdateJob &job);
@@ -38,8 +40,8 @@ struct FlasherOutcome {
     QString text;
 };
 // `program` is the flasher's full path, `waitBoundMs` the longest wait, `logPath` the log its
-// `logLines` come from.
-FlasherOutcome flasherOutcome(const ProgramRun &run, const QString &program, int waitBoundMs,
-                              const QString &logPath, const QStringList &logLines);
+// `logLines` come from; the texts come from `texts`.
+FlasherOutcome flasherOutcome(const LangTable &texts, const ProgramRun &run, const QString &program,
+                              int waitBoundMs, const QString &logPath, const QStringList &logLines);
 
 } // namespace rv318

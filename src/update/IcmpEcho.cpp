@@ -1,6 +1,8 @@
 #include "IcmpEcho.h"
 
 #include "IpText.h"
+#include "common/LangAdded.h"
+#include "common/LangTable.h"
 
 #include <QRandomGenerator>
 
@@ -26,9 +28,7 @@ namespace rv318 {
 
 QString pingPermissionHint()
 {
-    return QStringLiteral(
-        "Pinging needs permission: allow ICMP datagram sockets for your group (sysctl "
-        "net.ipv4.ping_group_range) or give the configurator the CAP_NET_RAW capability.");
+    return builtinLangText(Msg_Ping_Permission);
 }
 
 namespace {

@@ -35,7 +35,7 @@ public:
 // raw socket; on Windows the ICMP helper API.
 std::unique_ptr<EchoClient> makeSystemEchoClient();
 
-// The line that tells the user how to allow pinging.
+// The line that tells the user how to allow pinging (built-in text of entry Msg_Ping_Permission).
 QString pingPermissionHint();
 
 } // namespace rv318

@@ -1,5 +1,7 @@
 #include "StartProgram.h"
 
+#include "common/LangAdded.h"
+#include "common/LangTable.h"
 #include "common/WindowLook.h"
 
 #include <QApplication>
@@ -22,6 +24,8 @@ namespace rv318 {
 
 namespace {
 
+QString langText(const LangTable *texts, int entry) { return texts ? texts->text(entry) : builtinLangText(entry); }
+
 QString minutesAndSeconds(qint64 ms)
 {
     const qint64 seconds = ms / 1000;
@@ -32,11 +36,11 @@ QString minutesAndSeconds(qint64 ms)
 // close it; the wait ends it.
 class ProgramWaitDialog final : public QDialog {
 public:
-    ProgramWaitDialog(QWidget *parent, const QString &program, int waitBoundMs)
-        : QDialog(parent), m_bound(minutesAndSeconds(waitBoundMs))
+    ProgramWaitDialog(QWidget *parent, const QString &program, int waitBoundMs, const LangTable *texts)
+        : QDialog(parent), m_elapsedText(langText(texts, Msg_Wait_Elapsed)), m_bound(minutesAndSeconds(waitBoundMs))
     {
         setObjectName(QStringLiteral("ProgramWait"));
-        setWindowTitle(QStringLiteral("Please wait"));
+        setWindowTitle(langText(texts, Msg_Please_Wait_Caption));
         setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                        ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
         setWindowModality(Qt::ApplicationModal);
@@ -44,7 +48,7 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(16, 16, 16, 16);
         layout->setSpacing(10);
-        auto *label = new QLabel(QStringLiteral("%1 is running. Waiting for it to end...").arg(program), this);
+        auto *label = new QLabel(langText(texts, Msg_Please_Wait).arg(program), this);
         label->setObjectName(QStringLiteral("L_Wait"));
         layout->addWidget(label);
         auto *busy = new QProgressBar(this);
@@ -62,7 +66,7 @@ public:
 
     void showElapsed(qint64 ms)
     {
-        m_elapsed->setText(QStringLiteral("Elapsed time: %1 (waiting at most %2)").arg(minutesAndSeconds(ms), m_bound));
+        m_elapsed->setText(m_elapsedText.arg(minutesAndSeconds(ms), m_bound));
     }
 
     void reject() override {}
@@ -71,22 +75,23 @@ protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
 
 private:
+    QString m_elapsedText;
     QString m_bound;
     QLabel *m_elapsed = nullptr;
 };
 
 // Why `program` could not be started, in the user's words where the file itself tells, else the
 // system's.
-QString startFailure(const QString &program, const QProcess &process)
+QString startFailure(const QString &program, const QProcess &process, const LangTable *texts)
 {
     const QFileInfo file(program);
     if (file.isAbsolute()) {
         if (!file.exists())
-            return QStringLiteral("the file does not exist");
+            return langText(texts, Msg_No_Such_Program);
         if (file.isDir())
-            return QStringLiteral("it is a folder, not a program");
+            return langText(texts, Msg_Program_Is_Folder);
         if (!file.isExecutable())
-            return QStringLiteral("the file is not marked as executable");
+            return langText(texts, Msg_Program_Not_Executable);
     }
     return process.errorString();
 }
@@ -94,11 +99,11 @@ QString startFailure(const QString &program, const QProcess &process)
 } // namespace
 
 ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, ProgramWindow tipo, int waitBoundMs,
-                         QWidget *parent)
+                         QWidget *parent, const LangTable *texts)
 {
     ProgramRun run;
     if (NomeSW.isEmpty()) {
-        run.error = QStringLiteral("no program named");
+        run.error = langText(texts, Msg_No_Such_Program);
         return run;
     }
     // The process object lives on the heap and is never destroyed while the program runs:
@@ -149,7 +154,7 @@ ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, Pr
     // The start itself is brief (the program is found and loaded); its failure is known here.
     process->waitForStarted(10000);
     if (failedToStart || (!ended && process->state() == QProcess::NotRunning)) {
-        run.error = startFailure(NomeSW, *process);
+        run.error = startFailure(NomeSW, *process, texts);
         delete process;
         return run;
     }
@@ -158,7 +163,7 @@ ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, Pr
     if (!ended) {
         if (!parent)
             parent = QApplication::activeWindow();
-        ProgramWaitDialog wait(parent, program.fileName(), waitBoundMs);
+        ProgramWaitDialog wait(parent, program.fileName(), waitBoundMs, texts);
         QTimer bound;
         bound.setSingleShot(true);
         QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -174,7 +179,7 @@ ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, Pr
 
     if (failedToStart) {   // the start was still under way when the wait began, and failed
         run.started = false;
-        run.error = startFailure(NomeSW, *process);
+        run.error = startFailure(NomeSW, *process, texts);
         delete process;
         return run;
     }

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace rv318 {
 
+class LangTable;
+
 // How the started program's window opens (the routine's `tipo`).
 enum class ProgramWindow { Normal, Hidden };
 
@@ -19,7 +21,8 @@ enum class ProgramWindow { Normal, Hidden };
 // time elapsed and a busy bar, keeps the windows painted and holds off user input. A program still
 // running when the wait ends goes on running, also after the configurator has ended.
 // Returns whether it started (and why not), whether it ended within the wait, and how.
+// The dialog and the reasons take their texts from `texts` (the built-in ones when null).
 ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, ProgramWindow tipo,
-                         int waitBoundMs = 150000, QWidget *parent = nullptr);
+                         int waitBoundMs = 150000, QWidget *parent = nullptr, const LangTable *texts = nullptr);
 
 } // namespace rv318

@@ -7,6 +7,7 @@
 #include "update/StartProgram.h"
 #include "compiler/BankFiles.h"
 #include "common/Dialogs.h"
+#include "common/LangAdded.h"
 #include "common/TextRules.h"
 #include "common/WindowLook.h"
 
@@ -225,7 +226,7 @@ void TFBootTCP::showPingOutcome(PingRun::Outcome outcome, const EchoResult &fail
     m_pinging = false;
     Btn_Ping->setEnabled(true);
     if (failure.status == EchoResult::NoPermission)
-        dialogs().error(this, pingPermissionHint());
+        dialogs().error(this, m_g.lang(Msg_Ping_Permission));
 }
 
 void TFBootTCP::LbButton2Click()
@@ -268,9 +269,7 @@ void TFBootTCP::LbButton4Click()
     // What would certainly fail is said before anything is started.
     const QString firmware = missingFirmwareImage(job);
     if (!firmware.isEmpty()) {
-        dialogs().error(this, QStringLiteral("The firmware image is missing. It is expected at:\n%1\n\n"
-                                             "Put the image there, or clear \"%2\" to write the configuration only.")
-                                  .arg(QDir::toNativeSeparators(firmware), CB_Firmware->text()));
+        dialogs().error(this, m_g.lang(Msg_Firmware_Missing).arg(QDir::toNativeSeparators(firmware), CB_Firmware->text()));
         return;
     }
     // Images of two different compiles must never reach the device together.
@@ -283,10 +282,7 @@ void TFBootTCP::LbButton4Click()
             return;
         }
     }
-    if (accessImageEmpty(job) &&
-        !dialogs().question(this, QStringLiteral("The access tables of this configuration are empty: the gateway "
-                                                 "will read and write no BACnet object.\n\n"
-                                                 "Update the device all the same?")))
+    if (accessImageEmpty(job) && !dialogs().question(this, m_g.lang(Msg_Access_Empty)))
         return;
     // A job that cannot be written must not start the flasher on an older job left behind.
     QString error;
@@ -298,9 +294,10 @@ void TFBootTCP::LbButton4Click()
     const FlasherLaunch launch = flasherLaunch(m_g.Exe_Dir, appDir);
     const QString logPath = joinPath(m_g.Exe_Dir, Flasher_Log_Name);
     const LogMark logBefore = markLog(logPath);
-    const ProgramRun run = Start_Program(launch.program, launch.arguments, ProgramWindow::Normal, m_flasherWaitBoundMs, this);
-    const FlasherOutcome outcome =
-        flasherOutcome(run, launch.program, m_flasherWaitBoundMs, logPath, newLogLines(logPath, logBefore));
+    const ProgramRun run = Start_Program(launch.program, launch.arguments, ProgramWindow::Normal,
+                                         m_flasherWaitBoundMs, this, &m_g.Lang_Table);
+    const FlasherOutcome outcome = flasherOutcome(m_g.Lang_Table, run, launch.program, m_flasherWaitBoundMs, logPath,
+                                                  newLogLines(logPath, logBefore));
     if (outcome.failure)
         dialogs().error(this, outcome.text);
     else

@@ -500,11 +500,11 @@ void TstBootTCP::toldBeforeAndAfter_data()
         << false << true << "stand-in" << QList<bool>{} << false << false
         << QStringList{"firmware image is missing", image, "\"Firmware\""} << none;
     QTest::newRow("flasher missing") << true << true << "none" << QList<bool>{} << false << true
-                                     << QStringList{"could not be started", "@flasher", "Reason: the file does not exist"} << none;
+                                     << QStringList{"could not be started: the file does not exist", "@flasher"} << none;
     QTest::newRow("flasher fails") << true << true << "failing" << QList<bool>{} << false << true
                                    << QStringList{"failed with exit status 3", "step 03", "step 12"} << none;
     QTest::newRow("flasher still running") << true << true << "slow" << QList<bool>{} << false << true << none
-                                           << QStringList{"still running after 1 second", "transfer under way"};
+                                           << QStringList{"still running after 2 seconds", "transfer under way"};
     QTest::newRow("empty access tables, Yes") << true << false << "stand-in" << QList<bool>{true} << true << true
                                               << none << QStringList{"finished successfully", "Job sound"};
     QTest::newRow("empty access tables, No") << true << false << "stand-in" << QList<bool>{false} << true << false
@@ -544,7 +544,7 @@ void TstBootTCP::toldBeforeAndAfter()
 
     TFBootTCP w(m_g);
     w.setFlasherDir(noFlasherHere.path());
-    w.setFlasherWaitBoundMs(flasher == QStringLiteral("slow") ? 1000 : 30000);
+    w.setFlasherWaitBoundMs(flasher == QStringLiteral("slow") ? 2000 : 30000);
     w.show();
     setAddress(w, {"127", "0", "0", "1"});
     w.LbButton4Click();

@@ -67,7 +67,7 @@ void TstStartProgram::outcome_data()
     QTest::newRow("a folder") << "@dir" << none << false << false << -1 << "it is a folder, not a program";
     QTest::newRow("not executable") << "@dir/text" << none << false << false << -1
                                     << "the file is not marked as executable";
-    QTest::newRow("no name") << QString() << none << false << false << -1 << "no program named";
+    QTest::newRow("no name") << QString() << none << false << false << -1 << "the file does not exist";
 }
 
 void TstStartProgram::outcome()

@@ -1,0 +1,41 @@
+#pragma once
+// String-table entries of the messages this configurator shows beyond the original windows'
+// texts (files it cannot use or write, the flasher wait and its outcome, the ping permission, the
+// access tables' gap and overflow). They live in the free block 2800-2899 so that language files
+// translate them like any other entry. Placeholders %1, %2, ... are filled with QString::arg.
+
+namespace rv318 {
+
+inline constexpr int Msg_Damaged_File = 2800;         // headline; the file and the place follow on a new line
+inline constexpr int Msg_Settings_Not_Saved = 2801;   // %1 file, %2 reason
+inline constexpr int Msg_Banks_Not_Written = 2802;    // %1 file, %2 reason
+inline constexpr int Msg_Bin_Not_Created = 2803;      // %1 folder
+inline constexpr int Msg_Please_Wait_Caption = 2804;
+inline constexpr int Msg_Please_Wait = 2805;          // %1 program
+inline constexpr int Msg_Ping_Permission = 2806;
+inline constexpr int Msg_Access_Gap = 2807;           // %1 table, %2 row, %3 column, %4 2810 or 2811
+inline constexpr int Msg_Access_Gap_Yes = 2808;       // %1 column
+inline constexpr int Msg_Access_Gap_No = 2809;
+inline constexpr int Msg_Access_Gap_One_Row = 2810;
+inline constexpr int Msg_Access_Gap_Rows = 2811;      // %1 rows
+inline constexpr int Msg_Access_Over_One_Row = 2812;  // %1 file, %2 rows kept, %3 table, %4 rows dropped
+inline constexpr int Msg_Access_Over_Rows = 2813;     // as 2812
+inline constexpr int Msg_Access_Not_Written = 2814;   // %1 file, %2 reason
+inline constexpr int Msg_Checking_Update = 2815;      // the options window while it asks the server
+inline constexpr int Msg_Firmware_Missing = 2816;     // %1 where the image is expected, %2 the "Firmware" box
+inline constexpr int Msg_Access_Empty = 2817;         // question before an update with empty access tables
+inline constexpr int Msg_Flasher_Not_Started = 2818;  // %1 program, %2 reason (2825-2827 or the system's)
+inline constexpr int Msg_Flasher_Running = 2819;      // %1 program name, %2 seconds waited
+inline constexpr int Msg_Flasher_Crashed = 2820;      // %1 program name
+inline constexpr int Msg_Flasher_Failed = 2821;       // %1 program name, %2 exit status
+inline constexpr int Msg_Flasher_Succeeded = 2822;    // %1 program name
+inline constexpr int Msg_Flasher_Log = 2823;          // %1 log file; its last lines follow
+inline constexpr int Msg_Wait_Elapsed = 2824;         // %1 time elapsed, %2 longest wait (m:ss)
+inline constexpr int Msg_No_Such_Program = 2825;
+inline constexpr int Msg_Program_Is_Folder = 2826;
+inline constexpr int Msg_Program_Not_Executable = 2827;
+
+inline constexpr int First_Added_Entry = Msg_Damaged_File;
+inline constexpr int Last_Added_Entry = Msg_Program_Not_Executable;
+
+} // namespace rv318
