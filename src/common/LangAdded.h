@@ -1,7 +1,7 @@
 #pragma once
 // String-table entries of the messages this configurator shows beyond the original windows'
-// texts (files it cannot use or write, the flasher wait, the ping permission, the access
-// tables' gap and overflow). They live in the free block 2800-2899 so that language files
+// texts (files it cannot use or write, the flasher wait and its outcome, the ping permission, the
+// access tables' gap and overflow). They live in the free block 2800-2899 so that language files
 // translate them like any other entry. Placeholders %1, %2, ... are filled with QString::arg.
 
 namespace rv318 {
@@ -22,8 +22,20 @@ inline constexpr int Msg_Access_Over_One_Row = 2812;  // %1 file, %2 rows kept, 
 inline constexpr int Msg_Access_Over_Rows = 2813;     // as 2812
 inline constexpr int Msg_Access_Not_Written = 2814;   // %1 file, %2 reason
 inline constexpr int Msg_Checking_Update = 2815;      // the options window while it asks the server
+inline constexpr int Msg_Firmware_Missing = 2816;     // %1 where the image is expected, %2 the "Firmware" box
+inline constexpr int Msg_Access_Empty = 2817;         // question before an update with empty access tables
+inline constexpr int Msg_Flasher_Not_Started = 2818;  // %1 program, %2 reason (2825-2827 or the system's)
+inline constexpr int Msg_Flasher_Running = 2819;      // %1 program name, %2 seconds waited
+inline constexpr int Msg_Flasher_Crashed = 2820;      // %1 program name
+inline constexpr int Msg_Flasher_Failed = 2821;       // %1 program name, %2 exit status
+inline constexpr int Msg_Flasher_Succeeded = 2822;    // %1 program name
+inline constexpr int Msg_Flasher_Log = 2823;          // %1 log file; its last lines follow
+inline constexpr int Msg_Wait_Elapsed = 2824;         // %1 time elapsed, %2 longest wait (m:ss)
+inline constexpr int Msg_No_Such_Program = 2825;
+inline constexpr int Msg_Program_Is_Folder = 2826;
+inline constexpr int Msg_Program_Not_Executable = 2827;
 
 inline constexpr int First_Added_Entry = Msg_Damaged_File;
-inline constexpr int Last_Added_Entry = Msg_Checking_Update;
+inline constexpr int Last_Added_Entry = Msg_Program_Not_Executable;
 
 } // namespace rv318

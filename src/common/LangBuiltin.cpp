@@ -308,6 +308,21 @@ constexpr Entry kTexts[] = {
     {2813, u"%1 holds more than %2 rows in its %3 table: the last %4 rows were not loaded and will not be saved."},
     {2814, u"The BACnet access tables could not be written to %1: %2"},
     {2815, u"Checking for a new version..."},
+    {2816, u"The firmware image is missing: it is expected at %1. Put the image there, or clear \"%2\" to "
+           u"write the configuration only."},
+    {2817, u"The access tables of this configuration are empty: the gateway will read and write no BACnet "
+           u"object. Update the device all the same?"},
+    {2818, u"The flasher %1 could not be started: %2."},
+    {2819, u"The flasher %1 is still running after %2 seconds. The configurator no longer waits for it and "
+           u"leaves it running: do not switch the device off until it has finished."},
+    {2820, u"The flasher %1 ended abnormally (it crashed or was stopped): the device may not have been updated."},
+    {2821, u"The flasher %1 failed with exit status %2: the device may not have been updated."},
+    {2822, u"The flasher %1 finished successfully (exit status 0)."},
+    {2823, u"Last lines of its log %1:"},
+    {2824, u"Elapsed time: %1 (waiting at most %2)"},
+    {2825, u"the file does not exist"},
+    {2826, u"it is a folder, not a program"},
+    {2827, u"the file is not marked as executable"},
 };
 
 constexpr const char16_t kBlank[] = u" ";

@@ -3,6 +3,7 @@
 #include "IpText.h"
 #include "common/LangEntries.h"
 #include "common/Globals.h"
+#include "update/FlasherReport.h"
 #include "update/StartProgram.h"
 #include "compiler/BankFiles.h"
 #include "common/Dialogs.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -263,8 +265,15 @@ bool TFBootTCP::Compile_XML_Parameter(QString *error)
 
 void TFBootTCP::LbButton4Click()
 {
+    const UpdateJob job = currentJob();
+    // What would certainly fail is said before anything is started.
+    const QString firmware = missingFirmwareImage(job);
+    if (!firmware.isEmpty()) {
+        dialogs().error(this, m_g.lang(Msg_Firmware_Missing).arg(QDir::toNativeSeparators(firmware), CB_Firmware->text()));
+        return;
+    }
     // Images of two different compiles must never reach the device together.
-    if (CB_Conf->isChecked()) {
+    if (job.Conf) {
         const QString binDir = joinPath(m_g.Conf_Path, QStringLiteral("bin"));
         const QString problem =
             bankPairProblem(joinPath(binDir, Bank1_File_Name), joinPath(binDir, Bank2_File_Name));
@@ -273,6 +282,8 @@ void TFBootTCP::LbButton4Click()
             return;
         }
     }
+    if (accessImageEmpty(job) && !dialogs().question(this, m_g.lang(Msg_Access_Empty)))
+        return;
     // A job that cannot be written must not start the flasher on an older job left behind.
     QString error;
     if (!Compile_XML_Parameter(&error)) {
@@ -281,7 +292,16 @@ void TFBootTCP::LbButton4Click()
     }
     const QString appDir = m_flasherDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_flasherDir;
     const FlasherLaunch launch = flasherLaunch(m_g.Exe_Dir, appDir);
-    Start_Program(launch.program, launch.arguments, ProgramWindow::Normal, m_flasherWaitBoundMs, this, &m_g.Lang_Table);
+    const QString logPath = joinPath(m_g.Exe_Dir, Flasher_Log_Name);
+    const LogMark logBefore = markLog(logPath);
+    const ProgramRun run = Start_Program(launch.program, launch.arguments, ProgramWindow::Normal,
+                                         m_flasherWaitBoundMs, this, &m_g.Lang_Table);
+    const FlasherOutcome outcome = flasherOutcome(m_g.Lang_Table, run, launch.program, m_flasherWaitBoundMs, logPath,
+                                                  newLogLines(logPath, logBefore));
+    if (outcome.failure)
+        dialogs().error(this, outcome.text);
+    else
+        dialogs().information(this, outcome.text);
 }
 
 void TFBootTCP::reject()

@@ -73,7 +73,7 @@ void buildUpdateJob(const UpdateJob &job, pugi::xml_document &doc)
     const QString binDir = joinPath(job.Conf_Path, QStringLiteral("bin"));
     if (job.Firmware)
         addOperation(operations,
-                     {joinPath(job.Master_Dir, QStringLiteral("sim318-K205.sim")), Firmware_Start_Address,
+                     {joinPath(job.Master_Dir, Firmware_File_Name), Firmware_Start_Address,
                       "1", job.Read_Firm, "1", "0x78100"},
                      !job.Conf);
     if (job.Conf) {

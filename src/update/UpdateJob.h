@@ -9,6 +9,10 @@
 namespace rv318 {
 
 inline const QString Job_File_Name = QStringLiteral("Ethernet_Update.xml");
+// The log the stand-in flasher appends to, beside the job.
+inline const QString Flasher_Log_Name = QStringLiteral("Ethernet_Update.log");
+// The device firmware image, supplied in Master_Dir beside the configurator.
+inline const QString Firmware_File_Name = QStringLiteral("sim318-K205.sim");
 #ifdef Q_OS_WIN
 inline const QString Flasher_File_Name = QStringLiteral("Ethernet_Update.exe");
 #else

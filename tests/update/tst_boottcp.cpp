@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "FakePinger.h"
 #include "TestDialogs.h"
+#include "TestFiles.h"
 #include "common/Globals.h"
 #include "common/XmlFile.h"
 #include "compiler/Compiler.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace rv318;
 
@@ -91,8 +94,13 @@ private slots:
     void nextAndReopen();
     void endToEnd_data();
     void endToEnd();
+    void toldBeforeAndAfter_data();
+    void toldBeforeAndAfter();
 
 private:
+    // A workspace with the firmware image (when `firmware`) and the example configuration,
+    // compiled into its bank files; without `accessFile` its access tables are empty.
+    void compiledWorkspace(bool firmware, bool accessFile, bool banks = true);
     std::unique_ptr<QTemporaryDir> m_dir;
     Globals m_g;
 };
@@ -374,43 +382,59 @@ void TstBootTCP::nextAndReopen()
     QVERIFY(!control<QCheckBox>(&w, "CB_Read_Conf")->isChecked());
 }
 
+void TstBootTCP::compiledWorkspace(bool firmware, bool accessFile, bool banks)
+{
+    QVERIFY(QDir().mkpath(m_g.Master_Dir));
+    if (firmware) {
+        QFile image(m_g.Master_Dir + QDir::separator() + "sim318-K205.sim");
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        image.write(QByteArray(4096, '\x11'));
+    }
+    m_g.Conf_Name = QStringLiteral("demo-ip");
+    m_g.Conf_Path = QDir::toNativeSeparators(m_g.Projects_Dir + "/demo-ip");
+    QVERIFY(QDir().mkpath(m_g.Conf_Path + "/bin"));
+    const QString example = QStringLiteral(RV318_EXAMPLES_DIR "/demo-ip/");
+    for (const char *name : {"ParGen.xml", "BACnet_Master_Access.xml", "DMX_Default_Values.xml"})
+        if (accessFile || qstrcmp(name, "BACnet_Master_Access.xml") != 0)
+            QVERIFY(QFile::copy(example + name, m_g.Conf_Path + QDir::separator() + name));
+    m_g.Set_Files();
+    if (banks) {
+        Compiler compiler;
+        const CompileResult compiled = compiler.Compile_Project(m_g.files);
+        QVERIFY(compiled.ok && compiled.bankTypeValid());
+        QVERIFY(compiler.Write_Banks(m_g.Conf_Path).ok);
+        QCOMPARE(QFileInfo(m_g.Conf_Path + "/bin/bank1.bin").size(), 2560);
+        QCOMPARE(QFileInfo(m_g.Conf_Path + "/bin/bank2.bin").size() == 0, !accessFile);
+    }
+}
+
 void TstBootTCP::endToEnd_data()
 {
     QTest::addColumn<bool>("banksPresent");
     QTest::addColumn<bool>("flasherInWorkspace");
-    QTest::newRow("compiled configuration") << true << true;
-    QTest::newRow("flasher beside the executable only") << true << false;
-    QTest::newRow("bank files missing") << false << true;
+    QTest::addColumn<bool>("failure");   // the flasher refuses the job
+    QTest::addColumn<QStringList>("told");   // what the closing message holds
+    const QStringList sound{"finished successfully (exit status 0)", "Last lines of its log", "bank1.bin, 2560 bytes",
+                            "Job sound: 3 operation(s) for device 127.0.0.1"};
+    QTest::newRow("compiled configuration") << true << true << false << sound;
+    QTest::newRow("flasher beside the executable only") << true << false << false << sound;
+    QTest::newRow("bank files missing") << false << true << true
+                                        << QStringList{"failed with exit status 1", "bank2.bin is missing"};
 }
 
 void TstBootTCP::endToEnd()
 {
     QFETCH(bool, banksPresent);
     QFETCH(bool, flasherInWorkspace);
+    QFETCH(bool, failure);
+    QFETCH(QStringList, told);
     RecordingDialogs rec;
     const QString flasher = QStringLiteral(RV318_BIN_DIR "/") + Flasher_File_Name;
     QVERIFY(QFileInfo::exists(flasher));
 
-    // A configuration on disk, compiled into its bank files.
-    QVERIFY(QDir().mkpath(m_g.Master_Dir));
-    QFile firmware(m_g.Master_Dir + QDir::separator() + "sim318-K205.sim");
-    QVERIFY(firmware.open(QIODevice::WriteOnly));
-    firmware.write(QByteArray(4096, '\x11'));
-    firmware.close();
-    m_g.Conf_Name = QStringLiteral("demo-ip");
-    m_g.Conf_Path = QDir::toNativeSeparators(m_g.Projects_Dir + "/demo-ip");
-    QVERIFY(QDir().mkpath(m_g.Conf_Path + "/bin"));
-    const QString example = QStringLiteral(RV318_EXAMPLES_DIR "/demo-ip/");
-    for (const char *name : {"ParGen.xml", "BACnet_Master_Access.xml", "DMX_Default_Values.xml"})
-        QVERIFY(QFile::copy(example + name, m_g.Conf_Path + QDir::separator() + name));
-    m_g.Set_Files();
-    if (banksPresent) {
-        Compiler compiler;
-        const CompileResult compiled = compiler.Compile_Project(m_g.files);
-        QVERIFY(compiled.ok && compiled.bankTypeValid());
-        QVERIFY(compiler.Write_Banks(m_g.Conf_Path).ok);
-        QCOMPARE(QFileInfo(m_g.Conf_Path + "/bin/bank1.bin").size(), 2560);
-    }
+    compiledWorkspace(true, true, banksPresent);
+    if (QTest::currentTestFailed())
+        return;
     if (flasherInWorkspace)
         QVERIFY(QFile::copy(flasher, m_g.Exe_Dir + QDir::separator() + Flasher_File_Name));
 
@@ -429,7 +453,12 @@ void TstBootTCP::endToEnd()
     t.start();
     w.LbButton4Click();
     QVERIFY(t.elapsed() < 20000);   // the flasher ended; the wait did not run to its bound
-    QVERIFY(rec.errors.isEmpty());
+    // Its exit status is told: an error when it refused the job, information when it was sound.
+    QCOMPARE(rec.errors.size(), failure ? 1 : 0);
+    QCOMPARE(rec.infos.size(), failure ? 0 : 1);
+    const QString message = failure ? rec.errors.value(0) : rec.infos.value(0);
+    for (const QString &part : told)
+        QVERIFY2(message.contains(part), qPrintable(message));
     QVERIFY(onPage2(w));            // the window stays on page 2, usable
 
     pugi::xml_document job;
@@ -453,6 +482,105 @@ void TstBootTCP::endToEnd()
         QCOMPARE(operationLines(log), 0);
         QVERIFY2(logged.contains(QStringLiteral("bank2.bin is missing")), qPrintable(logged));
     }
+}
+
+void TstBootTCP::toldBeforeAndAfter_data()
+{
+    QTest::addColumn<bool>("firmware");     // the firmware image is in MASTER
+    QTest::addColumn<bool>("accessFile");   // the configuration has access tables
+    QTest::addColumn<QString>("flasher");   // in the workspace: "stand-in", "failing", "slow" or "none"
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("asked");        // the empty access tables were asked about
+    QTest::addColumn<bool>("ran");          // the job was written and the flasher started
+    QTest::addColumn<QStringList>("error");   // what the error holds; empty: no error
+    QTest::addColumn<QStringList>("info");    // what the information holds; empty: none
+    const QStringList none;
+    const QString image = QDir::toNativeSeparators("@master/sim318-K205.sim");
+    QTest::newRow("firmware image missing")
+        << false << true << "stand-in" << QList<bool>{} << false << false
+        << QStringList{"firmware image is missing", image, "\"Firmware\""} << none;
+    QTest::newRow("flasher missing") << true << true << "none" << QList<bool>{} << false << true
+                                     << QStringList{"could not be started: the file does not exist", "@flasher"} << none;
+    QTest::newRow("flasher fails") << true << true << "failing" << QList<bool>{} << false << true
+                                   << QStringList{"failed with exit status 3", "step 03", "step 12"} << none;
+    QTest::newRow("flasher still running") << true << true << "slow" << QList<bool>{} << false << true << none
+                                           << QStringList{"still running after 2 seconds", "transfer under way"};
+    QTest::newRow("empty access tables, Yes") << true << false << "stand-in" << QList<bool>{true} << true << true
+                                              << none << QStringList{"finished successfully", "Job sound"};
+    QTest::newRow("empty access tables, No") << true << false << "stand-in" << QList<bool>{false} << true << false
+                                             << none << none;
+}
+
+void TstBootTCP::toldBeforeAndAfter()
+{
+    QFETCH(bool, firmware);
+    QFETCH(bool, accessFile);
+    QFETCH(QString, flasher);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, ran);
+    QFETCH(QStringList, error);
+    QFETCH(QStringList, info);
+    RecordingDialogs rec;
+    rec.answers = answers;
+    compiledWorkspace(firmware, accessFile);
+    if (QTest::currentTestFailed())
+        return;
+    const QString workspaceFlasher = m_g.Exe_Dir + QDir::separator() + Flasher_File_Name;
+    if (flasher == QStringLiteral("stand-in")) {
+        QVERIFY(QFile::copy(QStringLiteral(RV318_BIN_DIR "/") + Flasher_File_Name, workspaceFlasher));
+    } else if (flasher == QStringLiteral("failing")) {
+        // A flasher that logs twelve steps after an earlier run's line, then gives up.
+        writeFile(m_g.Exe_Dir + "/Ethernet_Update.log", "an earlier run\n");
+        writeFile(workspaceFlasher, "#!/bin/sh\nfor i in 01 02 03 04 05 06 07 08 09 10 11 12; do\n"
+                                    "  echo \"step $i\" >> Ethernet_Update.log\ndone\nexit 3\n");
+    } else if (flasher == QStringLiteral("slow")) {
+        writeFile(workspaceFlasher, "#!/bin/sh\necho \"transfer under way\" >> Ethernet_Update.log\n"
+                                    "echo $$ > flasher.pid\nexec sleep 30\n");
+    }
+    if (flasher == QStringLiteral("failing") || flasher == QStringLiteral("slow"))
+        QVERIFY(QFile::setPermissions(workspaceFlasher, QFile::permissions(workspaceFlasher) | QFile::ExeOwner));
+    QTemporaryDir noFlasherHere;   // the folder of the running executable, without a flasher
+
+    TFBootTCP w(m_g);
+    w.setFlasherDir(noFlasherHere.path());
+    w.setFlasherWaitBoundMs(flasher == QStringLiteral("slow") ? 2000 : 30000);
+    w.show();
+    setAddress(w, {"127", "0", "0", "1"});
+    w.LbButton4Click();
+    if (flasher == QStringLiteral("slow")) {   // it was left running: end it here
+        const QString pidFile = m_g.Exe_Dir + "/flasher.pid";
+        QTRY_VERIFY(QFileInfo(pidFile).size() > 0);
+        const qint64 pid = readAll(pidFile).trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), 0), 0);
+        ::kill(pid_t(pid), SIGTERM);
+    }
+
+    QCOMPARE(rec.questions.size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY2(rec.questions.first().contains(QStringLiteral("no BACnet object")), qPrintable(rec.questions.first()));
+    QCOMPARE(QFileInfo::exists(m_g.Exe_Dir + "/Ethernet_Update.xml"), ran);
+    QCOMPARE(rec.errors.size(), error.isEmpty() ? 0 : 1);
+    QCOMPARE(rec.infos.size(), info.isEmpty() ? 0 : 1);
+    const auto holds = [&](const QString &message, const QStringList &parts) {
+        for (QString part : parts) {
+            part.replace(QStringLiteral("@master"), m_g.Master_Dir);
+            part.replace(QStringLiteral("@flasher"),
+                         QDir::toNativeSeparators(noFlasherHere.path() + "/" + Flasher_File_Name));
+            QVERIFY2(message.contains(part), qPrintable(part + QStringLiteral(" not in: ") + message));
+        }
+    };
+    if (!error.isEmpty())
+        holds(rec.errors.first(), error);
+    if (!info.isEmpty())
+        holds(rec.infos.first(), info);
+    if (flasher == QStringLiteral("failing")) {
+        // Only the last ten lines of what this run wrote.
+        QVERIFY(!rec.errors.first().contains(QStringLiteral("step 02")));
+        QVERIFY(!rec.errors.first().contains(QStringLiteral("an earlier run")));
+    }
+    QVERIFY(onPage1(w));   // nothing moved the window on
 }
 
 QTEST_MAIN(TstBootTCP)

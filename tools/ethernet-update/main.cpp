@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
         ? QFileInfo(args.at(1)).absoluteFilePath()
         : rv318::joinPath(QCoreApplication::applicationDirPath(), rv318::Job_File_Name);
     const QString logPath =
-        rv318::joinPath(QFileInfo(jobPath).absolutePath(), QStringLiteral("Ethernet_Update.log"));
+        rv318::joinPath(QFileInfo(jobPath).absolutePath(), rv318::Flasher_Log_Name);
 
     const rv318::flasher::JobReport report = rv318::flasher::checkJob(jobPath);
 
