@@ -399,6 +399,24 @@ void TFParGen::Move_GroupBoxs()
     Btn_OK->move(71, bottom(GB_DMX) + 7);
     Btn_Cancel->move(192, bottom(GB_DMX) + 7);
     setFixedClientSize(this, 312, bottom(GB_DMX) + 48);
+    keyboardFollowsLayout();
+}
+
+void TFParGen::keyboardFollowsLayout()
+{
+    // A control cut off by its box's lower edge (a collapsed box, the polling row under MS/TP)
+    // is out of sight, so Tab passes it by.
+    for (const Group &gr : std::as_const(m_groups)) {
+        for (QWidget *w : gr.box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!(w->focusPolicy() & Qt::TabFocus) && !w->property("tabFocus").isValid())
+                continue;
+            if (!w->property("tabFocus").isValid())
+                w->setProperty("tabFocus", int(w->focusPolicy()));
+            const bool inSight = gr.box->rect().contains(w->geometry());
+            w->setFocusPolicy(inSight ? Qt::FocusPolicy(w->property("tabFocus").toInt()) : Qt::NoFocus);
+        }
+    }
+    setTabOrderByPosition(this);
 }
 
 TFParGen::Group *TFParGen::groupOf(QObject *button)
