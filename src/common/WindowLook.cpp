@@ -134,9 +134,21 @@ void moveChildren(QWidget *from, QWidget *to, const QWidget *skip, const QList<Q
             continue;
         const QRect geometry = w->geometry();
         const bool hidden = w->isHidden();
+        // A widget under a style sheet falls back to the application's font when it changes
+        // parents: every widget keeps the font it had.
+        QList<QWidget *> moved{w};
+        moved += w->findChildren<QWidget *>();
+        QList<QFont> fonts;
+        for (QWidget *m : std::as_const(moved)) {
+            m->ensurePolished();   // a widget never shown takes its font when polished
+            fonts << m->font();
+        }
         w->setParent(to);
         w->setGeometry(geometry);
         w->setVisible(!hidden);
+        for (qsizetype i = 0; i < moved.size(); ++i)
+            if (moved.at(i)->font() != fonts.at(i))
+                moved.at(i)->setFont(fonts.at(i));
     }
     relinkChain(chain);
 }
@@ -213,8 +225,8 @@ private:
         auto *content = new QWidget;
         content->setObjectName(QStringLiteral("ScrollContent"));
         content->setAutoFillBackground(true);
-        moveChildren(m_window, content, scroll, chain);
         scroll->setWidget(content);
+        moveChildren(m_window, content, scroll, chain);
         scroll->show();
         m_scroll = scroll;
     }

@@ -57,6 +57,7 @@ private slots:
     void damagedFileIsNeverEdited();
     void tabOrder_data();
     void tabOrder();
+    void groupBoxesUseTheWindowFont_data();
     void groupBoxesUseTheWindowFont();
     void scrollsWhenTallerThanTheScreen_data();
     void scrollsWhenTallerThanTheScreen();
@@ -433,8 +434,18 @@ void TstUParGen::tabOrder()
     QCOMPARE(walked, chain + QStringList{chain.first()});   // and round again
 }
 
+void TstUParGen::groupBoxesUseTheWindowFont_data()
+{
+    QTest::addColumn<int>("screenHeight");
+    QTest::newRow("fits") << 1000;
+    QTest::newRow("scrolls") << 600;
+}
+
 void TstUParGen::groupBoxesUseTheWindowFont()
 {
+    QFETCH(int, screenHeight);
+    availableArea() = [screenHeight](const QWidget *) { return QRect(0, 0, 1600, screenHeight); };
+    const auto restore = qScopeGuard([] { availableArea() = [](const QWidget *) { return QRect(0, 0, 1600, 1000); }; });
     Project p;
     TFParGen w(p.g);
     QVERIFY(w.FormShow());
@@ -454,6 +465,9 @@ void TstUParGen::groupBoxesUseTheWindowFont()
         }
     }
     QVERIFY(checked > 40);
+    QCOMPARE(w.findChild<QScrollArea *>() != nullptr, screenHeight < 757);
+    for (const char *button : {"Btn_OK", "Btn_Cancel"})
+        QCOMPARE(control<QPushButton>(&w, button)->font(), windowFont);
 }
 
 void TstUParGen::scrollsWhenTallerThanTheScreen_data()
