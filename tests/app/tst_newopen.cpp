@@ -330,11 +330,16 @@ void TestNewOpen::openByDoubleClickOrEnter()
     TFOpenConf w(g);
     QString chosen;
     QTimer::singleShot(0, &w, [&] {
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         auto *list = control<QListWidget>(&w, "ListBox1");
         QListWidgetItem *item = list->item(list->currentRow() == 0 ? 1 : 0);
         chosen = item->text();
         if (doubleClick) {
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            // As the system delivers it: a click, then the second press as a double click.
+            const QPoint at = list->visualItemRect(item).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         } else {
             list->setFocus();
             list->setCurrentItem(item);
