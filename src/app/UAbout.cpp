@@ -6,6 +6,7 @@
 #include "common/WindowLook.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,8 +24,19 @@ TFAbout::TFAbout(std::function<void(const QUrl &)> openUrl, QWidget *parent)
     m_image->setObjectName(QStringLiteral("Image2"));
     m_image->setGeometry(32, 24, 81, 81);
     m_image->setAlignment(Qt::AlignCenter);
-    m_image->setText(QStringLiteral("<b style='font-size:20px;color:rgb(255,128,0)'>TARVIK</b>"));
-    m_image->setStyleSheet(QStringLiteral("border: 1px solid silver;"));
+    m_image->setTextFormat(Qt::PlainText);
+    m_image->setText(QStringLiteral("TARVIK"));
+    m_image->setStyleSheet(QStringLiteral("border: 1px solid silver; color: rgb(255, 128, 0);"));
+    // The largest bold letters up to 20 pixels that leave a margin inside the frame.
+    QFont logoFont = font();
+    logoFont.setBold(true);
+    const int room = m_image->width() - 2 * 1 - 2 * 4;
+    for (int px = 20; px > 6; --px) {
+        logoFont.setPixelSize(px);
+        if (QFontMetrics(logoFont).horizontalAdvance(m_image->text()) <= room)
+            break;
+    }
+    m_image->setFont(logoFont);
     m_image->setCursor(Qt::PointingHandCursor);
     m_image->installEventFilter(this);
 

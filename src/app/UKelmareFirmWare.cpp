@@ -18,6 +18,7 @@
 #include "common/WindowLook.h"
 #include "compiler/Compiler.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -135,6 +136,10 @@ void TFKelmareFirmWare::layOut()
     Btn_Info = iconButton("Btn_Info", 516, QStyle::SP_MessageBoxInformation);
     Btn_Opz = iconButton("Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
     Btn_Close = iconButton("Btn_Close", 632, QStyle::SP_DialogCloseButton);
+    // Closing asks nothing, so no key reaches it by accident: the mouse or Ctrl+Q only.
+    Btn_Close->setFocusPolicy(Qt::NoFocus);
+    Btn_Close->setAutoDefault(false);
+    Btn_Close->setDefault(false);
 
     Shape2 = new QFrame(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
@@ -180,10 +185,26 @@ void TFKelmareFirmWare::layOut()
     Shape1->setStyleSheet(QStringLiteral("QFrame { background: silver; border: none; }"));
 
     setFixedClientSize(this, 694, updateTop + 152);
+
+    const auto shortcut = [this](const char *name, const QKeySequence &keys, auto handler) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    shortcut("Act_New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { Btn_Click(Btn_New); });
+    shortcut("Act_Open", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Btn_Click(Btn_Open); });
+    shortcut("Act_Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Btn_Click(Btn_Close); });
+    shortcut("Act_About", QKeySequence(Qt::Key_F1), [this] { Btn_Click(Btn_Info); });
 }
 
 void TFKelmareFirmWare::showConfigurationLabels()
 {
+    // Steps 2 to 5 work on the open configuration.
+    for (QPushButton *step : {Btn_Prm_Gen, Btn_Set_BACnet_Access, Btn_DMX_Default, Btn_CreateBin})
+        step->setEnabled(m_g.configurationOpen());
     if (m_g.configurationOpen()) {
         setLabelText(L_Name_Conf, m_g.lang(lang_entry::Opened_Configuration));
         setLabelText(L_Name_Conf_L2, m_g.Conf_Name);

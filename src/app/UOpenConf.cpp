@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/WindowLook.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,8 +17,10 @@ namespace {
 constexpr int ClientWidth = 377;
 constexpr int ClientHeight = 351;
 constexpr int ButtonPanelHeight = 40;
-// The list keeps its margins to the window's edges as it is resized.
-constexpr int ListLeft = 16, ListTop = 94, ListWidth = 335, ListHeight = 273;
+// The list keeps its margins to the window's edges as it is resized and ends where the button
+// panel begins.
+constexpr int ListLeft = 16, ListTop = 94, ListWidth = 335;
+constexpr int ListHeight = ClientHeight - ButtonPanelHeight - ListTop;
 } // namespace
 
 TFOpenConf::TFOpenConf(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
@@ -38,6 +41,11 @@ TFOpenConf::TFOpenConf(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setGeometry(ListLeft, ListTop, ListWidth, ListHeight);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+    // A double click opens the configuration, as OK does.
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        ListBox1->setCurrentItem(item);
+        accept();
+    });
 
     const ButtonPanel buttons = makeButtonPanel(this, 123, 241);
     P_Button = buttons.P_Button;
@@ -112,6 +120,17 @@ void TFOpenConf::FormShow()
     }
     ListBox1->setCurrentRow(row);
     Name_Conf = ListBox1->item(row)->text();
+}
+
+void TFOpenConf::keyPressEvent(QKeyEvent *event)
+{
+    // Enter on a configuration in the list opens it; the buttons themselves never answer Enter.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && ListBox1->hasFocus() && ListBox1->currentItem()) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFOpenConf::showEvent(QShowEvent *event)

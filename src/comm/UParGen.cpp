@@ -67,10 +67,16 @@ QGroupBox *makeGroup(QWidget *parent, const char *name, int height)
     auto *gb = new QGroupBox(parent);
     gb->setObjectName(QString::fromLatin1(name));
     gb->setGeometry(8, 70, GroupWidth, height);
-    // The caption sits on the frame line, so a collapsed box shows caption and frame only.
+    return gb;
+}
+
+// The caption sits on the frame line, so a collapsed box shows caption and frame only. Given to a
+// box once its controls exist: a control created inside a box that already has a style sheet
+// does not take the window's font.
+void frameGroup(QGroupBox *gb)
+{
     gb->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #c8c6b8; border-radius: 2px; margin-top: 7px; }"
                                      "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0px; }"));
-    return gb;
 }
 
 QPushButton *makeCornerButton(QGroupBox *box, const char *name, const QString &glyph)
@@ -169,6 +175,9 @@ TFParGen::TFParGen(Globals &globals, QWidget *parent)
     E_DMX_Num_Channel = makeEdit(GB_DMX, "E_DMX_Num_Channel", 148, 55, 126);
     Btn_DMX_Collapse = makeCornerButton(GB_DMX, "Btn_DMX_Collapse", QStringLiteral("-"));
     Btn_DMX_Expande = makeCornerButton(GB_DMX, "Btn_DMX_Expande", QStringLiteral("+"));
+
+    for (QGroupBox *gb : {GB_BACnet_Type, GB_BACnet, GB_BACnet_Serial, GB_DMX})
+        frameGroup(gb);
 
     Btn_OK = makeFlatButton(this, QRect(71, 583, 112, 28));
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
@@ -399,6 +408,24 @@ void TFParGen::Move_GroupBoxs()
     Btn_OK->move(71, bottom(GB_DMX) + 7);
     Btn_Cancel->move(192, bottom(GB_DMX) + 7);
     setFixedClientSize(this, 312, bottom(GB_DMX) + 48);
+    keyboardFollowsLayout();
+}
+
+void TFParGen::keyboardFollowsLayout()
+{
+    // A control cut off by its box's lower edge (a collapsed box, the polling row under MS/TP)
+    // is out of sight, so Tab passes it by.
+    for (const Group &gr : std::as_const(m_groups)) {
+        for (QWidget *w : gr.box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!(w->focusPolicy() & Qt::TabFocus) && !w->property("tabFocus").isValid())
+                continue;
+            if (!w->property("tabFocus").isValid())
+                w->setProperty("tabFocus", int(w->focusPolicy()));
+            const bool inSight = gr.box->rect().contains(w->geometry());
+            w->setFocusPolicy(inSight ? Qt::FocusPolicy(w->property("tabFocus").toInt()) : Qt::NoFocus);
+        }
+    }
+    setTabOrderByPosition(this);
 }
 
 TFParGen::Group *TFParGen::groupOf(QObject *button)

@@ -68,6 +68,8 @@ private:
     void Btn_GB_Collapse();
     void Btn_GB_Expande();
     Group *groupOf(QObject *button);
+    // Tab goes through the controls in sight, top to bottom and left to right.
+    void keyboardFollowsLayout();
     // A "." in an octet field moves to the next one; true when the key was consumed.
     bool KeyPress(QLineEdit *field, const QString &typed);
 

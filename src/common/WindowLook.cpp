@@ -1,10 +1,18 @@
 #include "WindowLook.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace rv318 {
 
@@ -49,7 +57,8 @@ QPushButton *makeFlatButton(QWidget *parent, const QRect &geometry, const QStrin
         "QPushButton { border: 1px solid #b0b0a0; background: #f0efe4; }"
         "QPushButton:hover { background: #fff2e0; }"
         "QPushButton:pressed { background: rgb(255, 128, 0); }"
-        "QPushButton:disabled { color: #a0a0a0; }"));
+        "QPushButton:disabled { color: #a0a0a0; }")
+        + focusFrameStyle(QStringLiteral("QPushButton")));
     return b;
 }
 
@@ -88,6 +97,187 @@ void setLabelText(QLabel *label, const QString &text)
     label->adjustSize();
 }
 
-void setFixedClientSize(QWidget *window, int width, int height) { window->setFixedSize(width, height); }
+QString focusFrameStyle(const QString &selector)
+{
+    return QStringLiteral("%1:focus { border: 2px solid rgb(30, 110, 220); }").arg(selector);
+}
+
+namespace {
+
+// The Tab chain of `window` from its first control, as Qt links it.
+QList<QWidget *> focusChain(QWidget *window)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (chain.contains(w))
+            break;
+        if (w->window() == window)
+            chain << w;
+    }
+    return chain;
+}
+
+void relinkChain(const QList<QWidget *> &chain)
+{
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
+}
+
+// Moves the child widgets of `from` into `to`, keeping their places, their shown or hidden
+// state, their stacking and their Tab order.
+void moveChildren(QWidget *from, QWidget *to, const QWidget *skip, const QList<QWidget *> &chain)
+{
+    const QObjectList children = from->children();
+    for (QObject *o : children) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w == skip || w->isWindow())
+            continue;
+        const QRect geometry = w->geometry();
+        const bool hidden = w->isHidden();
+        // A widget under a style sheet falls back to the application's font when it changes
+        // parents: every widget keeps the font it had.
+        QList<QWidget *> moved{w};
+        moved += w->findChildren<QWidget *>();
+        QList<QFont> fonts;
+        for (QWidget *m : std::as_const(moved)) {
+            m->ensurePolished();   // a widget never shown takes its font when polished
+            fonts << m->font();
+        }
+        w->setParent(to);
+        w->setGeometry(geometry);
+        w->setVisible(!hidden);
+        for (qsizetype i = 0; i < moved.size(); ++i)
+            if (moved.at(i)->font() != fonts.at(i))
+                moved.at(i)->setFont(fonts.at(i));
+    }
+    relinkChain(chain);
+}
+
+// Keeps a window's fixed client area on its screen; see setFixedClientSize.
+class ScreenFit final : public QObject {
+public:
+    explicit ScreenFit(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("ScreenFit"));
+        window->installEventFilter(this);
+    }
+
+    static ScreenFit *of(QWidget *window)
+    {
+        if (auto *fit = window->findChild<ScreenFit *>(QStringLiteral("ScreenFit"), Qt::FindDirectChildrenOnly))
+            return fit;
+        return new ScreenFit(window);
+    }
+
+    void setClientSize(const QSize &size)
+    {
+        m_client = size;
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && m_client.isValid())
+            apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSize frameExtra() const
+    {
+        if (m_window->isVisible() && m_window->frameGeometry().size() != m_window->size())
+            return m_window->frameGeometry().size() - m_window->size();
+        // Not yet framed by the window manager: allow for a title bar.
+        return QSize(0, m_window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_window));
+    }
+
+    void apply()
+    {
+        const QRect area = availableArea()(m_window);
+        const QSize room = area.isValid() ? area.size() - frameExtra() : m_client;
+        if (m_client.width() <= room.width() && m_client.height() <= room.height()) {
+            unwrap();
+            m_window->setFixedSize(m_client);
+            return;
+        }
+        wrap();
+        m_scroll->widget()->setFixedSize(m_client);
+        const int bar = m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        bool vertical = m_client.height() > room.height();
+        const bool horizontal = m_client.width() + (vertical ? bar : 0) > room.width();
+        vertical = vertical || m_client.height() + (horizontal ? bar : 0) > room.height();
+        const QSize size(std::min(m_client.width() + (vertical ? bar : 0), room.width()),
+                         std::min(m_client.height() + (horizontal ? bar : 0), room.height()));
+        m_scroll->setGeometry(QRect(QPoint(0, 0), size));
+        m_window->setFixedSize(size);
+    }
+
+    void wrap()
+    {
+        if (m_scroll)
+            return;
+        const QList<QWidget *> chain = focusChain(m_window);
+        auto *scroll = new QScrollArea(m_window);
+        scroll->setObjectName(QStringLiteral("ScrollArea"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        auto *content = new QWidget;
+        content->setObjectName(QStringLiteral("ScrollContent"));
+        content->setAutoFillBackground(true);
+        scroll->setWidget(content);
+        moveChildren(m_window, content, scroll, chain);
+        scroll->show();
+        m_scroll = scroll;
+    }
+
+    void unwrap()
+    {
+        if (!m_scroll)
+            return;
+        const QList<QWidget *> chain = focusChain(m_window);
+        QWidget *content = m_scroll->takeWidget();
+        moveChildren(content, m_window, nullptr, chain);
+        delete content;
+        delete m_scroll.data();
+    }
+
+    QWidget *m_window;
+    QSize m_client;
+    QPointer<QScrollArea> m_scroll;
+};
+
+} // namespace
+
+AvailableArea &availableArea()
+{
+    static AvailableArea area = [](const QWidget *window) {
+        const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    };
+    return area;
+}
+
+void setFixedClientSize(QWidget *window, int width, int height)
+{
+    ScreenFit::of(window)->setClientSize(QSize(width, height));
+}
+
+void setTabOrderByPosition(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        // A control that stands in for its parent's focus follows its parent.
+        const bool proxy = w->parentWidget() && w->parentWidget()->focusProxy() == w;
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && !proxy)
+            controls << w;
+    }
+    const auto place = [window](const QWidget *w) { return w->mapTo(window, QPoint(0, 0)); };
+    std::stable_sort(controls.begin(), controls.end(), [&](const QWidget *a, const QWidget *b) {
+        const QPoint pa = place(a), pb = place(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    relinkChain(controls);
+}
 
 } // namespace rv318

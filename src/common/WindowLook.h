@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -45,7 +47,21 @@ QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text = QStr
 // Sets a label's text and fits the label to it, as an auto-sized label does.
 void setLabelText(QLabel *label, const QString &text);
 
-// Fixes the client size of a window with a single border.
+// Fixes the client size of a window with a single border. A window whose client area does not fit
+// the screen's available area shows it in a scroll area of the largest size that fits, so OK and
+// Cancel stay reachable; nothing inside moves. The window fits again on every showing and on every
+// later call, and drops the scroll area when it fits.
 void setFixedClientSize(QWidget *window, int width, int height);
+
+// The area of the screen a window may take (its screen's available geometry); tests replace it.
+using AvailableArea = std::function<QRect(const QWidget *window)>;
+AvailableArea &availableArea();
+
+// Orders the Tab chain of `window` as the controls lie on screen: top to bottom, then left to
+// right, by their positions in the window. Hidden controls keep their place and are skipped by Tab.
+void setTabOrderByPosition(QWidget *window);
+
+// The focus frame of every control that draws its own border through a style sheet.
+QString focusFrameStyle(const QString &selector);
 
 } // namespace rv318

@@ -185,7 +185,7 @@ void TestLanguages::switchTurnsEveryWindow()
     QCOMPARE(options->findChild<QLabel *>(QStringLiteral("L_Sel_Lang"))->text(), de.text(304) + QStringLiteral("Deutsch"));
     // Messages read the table when they are shown.
     rec.clear();
-    control<QPushButton>(&w, "Btn_Prm_Gen")->click();
+    w.Btn_Click(control<QPushButton>(&w, "Btn_Prm_Gen"));
     QCOMPARE(rec.errors, QStringList{de.text(18)});
     QCOMPARE(de.text(18), QStringLiteral("Fehler! Projekt ungültig"));
 }

@@ -5,6 +5,8 @@
 #include "app/SettingsFile.h"
 #include "app/UKelmareFirmWare.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -35,6 +37,13 @@ private slots:
     void newThenOpenThroughTheSteps();
     void updateDevice_data();
     void updateDevice();
+    void stepsFollowTheConfiguration_data();
+    void stepsFollowTheConfiguration();
+    void closeButtonOutOfTabChain();
+    void shortcuts_data();
+    void shortcuts();
+    void focusFrameOnButtons();
+    void aboutLogoInsideItsFrame();
 };
 
 void TestMainWindow::firstStartInEmptyWorkspace()
@@ -97,7 +106,7 @@ void TestMainWindow::storedConfigurationDeleted()
         QCOMPARE(control<QLabel>(&w, "L_Name_Conf")->text(), g.lang(9));
         w.Change_Language();
         QCOMPARE(control<QLabel>(&w, "L_Name_Conf_L2")->text(), g.lang(10));
-        control<QPushButton>(&w, "Btn_Prm_Gen")->click();
+        w.Btn_Click(control<QPushButton>(&w, "Btn_Prm_Gen"));
         QCOMPARE(rec.errors, QStringList{QStringLiteral("Error! Project not Valid")});
         w.close();
     }
@@ -164,7 +173,9 @@ void TestMainWindow::stepsNeedAConfiguration()
     QTemporaryDir ws;
     Globals g;
     TFKelmareFirmWare w(g, ws.path());
-    control<QPushButton>(&w, button)->click();
+    // The button is disabled; reached anyway, the step still refuses.
+    QVERIFY(!control<QPushButton>(&w, button)->isEnabled());
+    w.Btn_Click(control<QPushButton>(&w, button));
     QCOMPARE(rec.errors, QStringList{QStringLiteral("Error! Project not Valid")});
     QVERIFY(!QFileInfo::exists(ws.filePath(QStringLiteral("PROJECTS/bin"))));
 }
@@ -321,6 +332,165 @@ void TestMainWindow::updateDevice()
     }
     QCOMPARE(QFileInfo(conf + QStringLiteral("/bin/bank1.bin")).size() == 2560, banksWritten);
     QCOMPARE(QFileInfo::exists(conf + QStringLiteral("/bin/bank2.bin")), banksWritten);
+}
+
+static void showActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+void TestMainWindow::stepsFollowTheConfiguration_data()
+{
+    QTest::addColumn<QString>("stored");      // configuration named by the settings file
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("first start") << "" << false << false;
+    QTest::newRow("stored configuration deleted") << "Gone" << false << false;
+    QTest::newRow("stored configuration reopens") << "Hall A" << true << true;
+}
+
+void TestMainWindow::stepsFollowTheConfiguration()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, folderExists);
+    QFETCH(bool, enabled);
+    QTemporaryDir ws;
+    if (folderExists)
+        QVERIFY(QDir(ws.path()).mkpath(QStringLiteral("PROJECTS/") + stored));
+    writeFile(ws.filePath(QStringLiteral("Kelmar.xml")),
+              "<Conf_Settings><lastproj><projectname>" + stored.toUtf8() + "</projectname></lastproj></Conf_Settings>");
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    const char *steps[] = {"Btn_Prm_Gen", "Btn_Set_BACnet_Access", "Btn_DMX_Default", "Btn_CreateBin"};
+    for (const char *step : steps)
+        QVERIFY2(control<QPushButton>(&w, step)->isEnabled() == enabled, step);
+    QVERIFY(control<QPushButton>(&w, "Btn_New")->isEnabled());
+    QVERIFY(control<QPushButton>(&w, "Btn_Open")->isEnabled());
+
+    // Creating a configuration opens the steps; opening an empty list closes them again.
+    showActive(w);
+    whenModal([](QWidget *dlg) {
+        QTest::keyClicks(control<QLineEdit>(dlg, "E_New_Proj"), QStringLiteral("Fresh"));
+        control<QPushButton>(dlg, "Btn_OK")->click();
+    });
+    control<QPushButton>(&w, "Btn_New")->click();
+    for (const char *step : steps)
+        QVERIFY2(control<QPushButton>(&w, step)->isEnabled(), step);
+    QVERIFY(QDir(g.Projects_Dir).removeRecursively());
+    whenModal([](QWidget *dlg) { control<QPushButton>(dlg, "Btn_OK")->click(); });
+    control<QPushButton>(&w, "Btn_Open")->click();
+    for (const char *step : steps)
+        QVERIFY2(!control<QPushButton>(&w, step)->isEnabled(), step);
+}
+
+void TestMainWindow::closeButtonOutOfTabChain()
+{
+    QTemporaryDir ws;
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    showActive(w);
+    auto *close = control<QPushButton>(&w, "Btn_Close");
+    QVERIFY(!close->isDefault());
+    QVERIFY(!close->autoDefault());
+
+    // Tab all the way round from the first focus.
+    QWidget *first = QApplication::focusWidget();
+    QVERIFY(first);
+    QStringList chain{first->objectName()};
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            break;
+        chain << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(chain, (QStringList{"Btn_Info", "Btn_Opz", "Btn_New", "Btn_Open"}));
+
+    // Tab, Tab, Space opens a window (answered with Cancel) and leaves the configurator running.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    whenModal([](QWidget *dlg) { control<QPushButton>(dlg, "Btn_Cancel")->click(); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(w.isVisible());
+    // The mouse still closes it, without a question.
+    RecordingDialogs rec;
+    close->click();
+    QVERIFY(!w.isVisible());
+    QVERIFY(rec.questions.isEmpty());
+}
+
+void TestMainWindow::shortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("opens");       // the modal window shown; empty: the configurator ends
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << "TFNew_Project";
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << "TFOpenConf";
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "TFAbout";
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "";
+}
+
+void TestMainWindow::shortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, opens);
+    QTemporaryDir ws;
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    showActive(w);
+    QString shown;
+    if (!opens.isEmpty())
+        whenModal([&](QWidget *dlg) {
+            shown = dlg->objectName();
+            static_cast<QDialog *>(dlg)->reject();
+        });
+    QTest::keyClick(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(shown, opens);
+    QCOMPARE(w.isVisible(), !opens.isEmpty());
+    if (opens.isEmpty())
+        QVERIFY(QFileInfo::exists(ws.filePath(QStringLiteral("Kelmar.xml"))));
+}
+
+void TestMainWindow::focusFrameOnButtons()
+{
+    // Every button that Tab reaches looks different while it has the focus.
+    QTemporaryDir ws;
+    QDir(ws.path()).mkpath(QStringLiteral("PROJECTS/P"));
+    writeFile(ws.filePath(QStringLiteral("Kelmar.xml")),
+              "<Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>");
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    showActive(w);
+    int checked = 0;
+    for (QPushButton *b : w.findChildren<QPushButton *>()) {
+        if (b->window() != &w || !(b->focusPolicy() & Qt::TabFocus))
+            continue;
+        w.setFocus();
+        const QImage plain = b->grab().toImage();
+        b->setFocus(Qt::TabFocusReason);
+        QVERIFY2(b->hasFocus(), qPrintable(b->objectName()));
+        QVERIFY2(b->grab().toImage() != plain, qPrintable(b->objectName()));
+        ++checked;
+    }
+    QCOMPARE(checked, 8);
+}
+
+void TestMainWindow::aboutLogoInsideItsFrame()
+{
+    QTemporaryDir ws;
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    auto *about = w.findChild<QDialog *>(QStringLiteral("TFAbout"));
+    QVERIFY(about);
+    auto *logo = control<QLabel>(about, "Image2");
+    about->show();
+    QCOMPARE(logo->geometry(), QRect(32, 24, 81, 81));
+    QVERIFY(!logo->text().isEmpty());
+    const int drawn = QFontMetrics(logo->font()).horizontalAdvance(logo->text());
+    QVERIFY2(drawn <= logo->contentsRect().width(), qPrintable(QString::number(drawn)));
+    about->hide();
 }
 
 QTEST_MAIN(TestMainWindow)

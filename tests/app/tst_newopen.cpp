@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace rv318;
@@ -51,6 +52,8 @@ private slots:
     void openPreselection_data();
     void openPreselection();
     void openEmptyProjects();
+    void openByDoubleClickOrEnter_data();
+    void openByDoubleClickOrEnter();
 };
 
 void TestNewOpen::refusedNames_data()
@@ -285,11 +288,13 @@ void TestNewOpen::openEmptyProjects()
     TFOpenConf w(g);
     auto *ListBox1 = control<QListWidget>(&w, "ListBox1");
     QCOMPARE(w.size(), QSize(377, 351));
-    QCOMPARE(ListBox1->geometry(), QRect(16, 94, 335, 273));
+    // The list ends where the button panel begins (94 + 217 = 351 - 40).
+    QCOMPARE(ListBox1->geometry(), QRect(16, 94, 335, 217));
+    QCOMPARE(control<QWidget>(&w, "P_Button")->geometry(), QRect(0, 311, 377, 40));
     // The list follows the window on all sides; the buttons keep to the right edge.
     w.resize(477, 401);
     w.show();
-    QCOMPARE(ListBox1->geometry(), QRect(16, 94, 435, 323));
+    QCOMPARE(ListBox1->geometry(), QRect(16, 94, 435, 267));
     QCOMPARE(control<QPushButton>(&w, "Btn_OK")->geometry(), QRect(223, 6, 110, 28));
     QCOMPARE(control<QWidget>(&w, "P_Button")->geometry(), QRect(0, 361, 477, 40));
     w.hide();
@@ -305,6 +310,45 @@ void TestNewOpen::openEmptyProjects()
     w.show();
     QCOMPARE(ListBox1->count(), 0);
     QCOMPARE(w.Name_Conf, QString());
+}
+
+void TestNewOpen::openByDoubleClickOrEnter_data()
+{
+    QTest::addColumn<bool>("doubleClick");   // else Enter
+    QTest::newRow("double click") << true;
+    QTest::newRow("Enter") << false;
+}
+
+void TestNewOpen::openByDoubleClickOrEnter()
+{
+    QFETCH(bool, doubleClick);
+    QTemporaryDir tmp;
+    Globals g;
+    g.setExeDir(tmp.path());
+    for (const char *name : {"North", "South"})
+        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("PROJECTS/") + QString::fromLatin1(name)));
+    TFOpenConf w(g);
+    QString chosen;
+    QTimer::singleShot(0, &w, [&] {
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *list = control<QListWidget>(&w, "ListBox1");
+        QListWidgetItem *item = list->item(list->currentRow() == 0 ? 1 : 0);
+        chosen = item->text();
+        if (doubleClick) {
+            // As the system delivers it: a click, then the second press as a double click.
+            const QPoint at = list->visualItemRect(item).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            list->setFocus();
+            list->setCurrentItem(item);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+    });
+    QTimer::singleShot(2000, &w, &QDialog::reject);   // a window that stays open fails below
+    QCOMPARE(w.exec(), int(QDialog::Accepted));
+    QCOMPARE(w.Name_Conf, chosen);
 }
 
 QTEST_MAIN(TestNewOpen)

@@ -3,6 +3,7 @@
 #include "TestDialogs.h"
 #include "TestFiles.h"
 #include "common/Globals.h"
+#include "common/WindowLook.h"
 #include "comm/UParGen.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +41,7 @@ struct Project {
 class TstUParGen : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void newConfigurationShowsDefaults();
     void layout_data();
     void layout();
@@ -52,7 +55,19 @@ private slots:
     void cancelAndCloseBox();
     void damagedFileIsNeverEdited_data();
     void damagedFileIsNeverEdited();
+    void tabOrder_data();
+    void tabOrder();
+    void groupBoxesUseTheWindowFont_data();
+    void groupBoxesUseTheWindowFont();
+    void scrollsWhenTallerThanTheScreen_data();
+    void scrollsWhenTallerThanTheScreen();
 };
+
+void TstUParGen::initTestCase()
+{
+    // A screen that holds every layout; the small screens are set where they are tested.
+    availableArea() = [](const QWidget *) { return QRect(0, 0, 1600, 1000); };
+}
 
 void TstUParGen::newConfigurationShowsDefaults()
 {
@@ -361,6 +376,162 @@ void TstUParGen::damagedFileIsNeverEdited()
     w.Btn_OKClick();
     QCOMPARE(readAll(p.path()), before);
     QCOMPARE(QFileInfo(p.path()).isDir(), folder);
+}
+
+static QStringList octets(const char *prefix)
+{
+    QStringList names;
+    for (int i = 1; i <= 4; ++i)
+        names << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i);
+    return names;
+}
+
+void TstUParGen::tabOrder_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("collapse");    // a group's collapse button pressed first; empty: none
+    QTest::addColumn<QStringList>("chain");   // from the first control, Tab after Tab
+
+    const QStringList type{"Btn_BACnet_Type_Collapse", "CB_BACnet_Type"};
+    const QStringList address = QStringList{"Btn_BACnet_IP_Collapse"} + octets("E_IP") + octets("E_SM")
+                              + QStringList{"CB_EN_GAT"} + octets("E_GAT");
+    const QStringList dmx{"Btn_DMX_Collapse", "CB_DMX_DMX", "E_DMX_Num_Channel"};
+    const QStringList buttons{"Btn_OK", "Btn_Cancel"};
+    const QStringList serial{"Btn_BACnet_Ser_Collapse", "CB_BACnet_Ser_Baud", "CB_BACnet_Ser_Parity",
+                             "E_BACnet_Ser_Name_Station", "E_BACnet_Ser_ID", "E_BACnet_Ser_MaxMaster",
+                             "E_BACnet_Ser_MaxInfoFrames", "E_BACnetSer_Dev_Ide"};
+    const QStringList ipRows{"E_PORT", "E_BACnet_Name_Station", "E_BACnet_Dev_Ide", "E_BACnet_TO_Poll"};
+
+    QTest::newRow("BACnet/IP") << 0 << "" << type + address + ipRows + dmx + buttons;
+    // The polling row lies under the Ethernet box's lower edge: out of sight, out of the chain.
+    QTest::newRow("MS/TP") << 1 << "" << type + serial + address + dmx + buttons;
+    QTest::newRow("MS/TP, DMX collapsed") << 1 << "Btn_DMX_Collapse"
+                                          << type + serial + address + QStringList{"Btn_DMX_Expande"} + buttons;
+    QTest::newRow("BACnet/IP, address collapsed")
+        << 0 << "Btn_BACnet_IP_Collapse" << type + QStringList{"Btn_BACnet_IP_Expande"} + dmx + buttons;
+}
+
+void TstUParGen::tabOrder()
+{
+    QFETCH(int, type);
+    QFETCH(QString, collapse);
+    QFETCH(QStringList, chain);
+    Project p;
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    control<QComboBox>(&w, "CB_BACnet_Type")->setCurrentIndex(type);
+    if (!collapse.isEmpty())
+        control<QPushButton>(&w, collapse)->click();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    control<QWidget>(&w, chain.first())->setFocus(Qt::TabFocusReason);
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i <= chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, chain + QStringList{chain.first()});   // and round again
+}
+
+void TstUParGen::groupBoxesUseTheWindowFont_data()
+{
+    QTest::addColumn<int>("screenHeight");
+    QTest::newRow("fits") << 1000;
+    QTest::newRow("scrolls") << 600;
+}
+
+void TstUParGen::groupBoxesUseTheWindowFont()
+{
+    QFETCH(int, screenHeight);
+    availableArea() = [screenHeight](const QWidget *) { return QRect(0, 0, 1600, screenHeight); };
+    const auto restore = qScopeGuard([] { availableArea() = [](const QWidget *) { return QRect(0, 0, 1600, 1000); }; });
+    Project p;
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    control<QComboBox>(&w, "CB_BACnet_Type")->setCurrentIndex(1);
+    w.show();
+    const QFont windowFont = w.font();
+    QCOMPARE(windowFont.pointSize(), 8);
+    int checked = 0;
+    for (QGroupBox *box : w.findChildren<QGroupBox *>()) {
+        QCOMPARE(QFontInfo(box->font()).pointSize(), 8);
+        for (QWidget *inside : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QPushButton *>(inside))
+                continue;   // the corner glyphs are drawn small on purpose
+            QVERIFY2(inside->font().pointSize() == 8 && inside->font().family() == windowFont.family(),
+                     qPrintable(inside->objectName() + QStringLiteral(": ") + inside->font().toString()));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 40);
+    QCOMPARE(w.findChild<QScrollArea *>() != nullptr, screenHeight < 757);
+    for (const char *button : {"Btn_OK", "Btn_Cancel"})
+        QCOMPARE(control<QPushButton>(&w, button)->font(), windowFont);
+}
+
+void TstUParGen::scrollsWhenTallerThanTheScreen_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("scrolls");
+    QTest::addColumn<QString>("collapse");    // pressed once shown; empty: none
+    QTest::addColumn<bool>("scrollsAfter");
+
+    QTest::newRow("MS/TP, 150 % of a 1024 screen") << 1 << QSize(1280, 683) << true << "" << true;
+    QTest::newRow("MS/TP, large screen") << 1 << QSize(1600, 1000) << false << "" << false;
+    QTest::newRow("BACnet/IP fits 768") << 0 << QSize(1024, 728) << false << "" << false;
+    QTest::newRow("MS/TP fits once the serial box is collapsed")
+        << 1 << QSize(1024, 728) << true << "Btn_BACnet_Ser_Collapse" << false;
+    QTest::newRow("narrow screen") << 0 << QSize(280, 1000) << true << "" << true;
+}
+
+void TstUParGen::scrollsWhenTallerThanTheScreen()
+{
+    QFETCH(int, type);
+    QFETCH(QSize, screen);
+    QFETCH(bool, scrolls);
+    QFETCH(QString, collapse);
+    QFETCH(bool, scrollsAfter);
+    availableArea() = [screen](const QWidget *) { return QRect(QPoint(0, 0), screen); };
+    const auto restore = qScopeGuard([] { availableArea() = [](const QWidget *) { return QRect(0, 0, 1600, 1000); }; });
+
+    Project p;
+    TFParGen w(p.g);
+    QVERIFY(w.FormShow());
+    control<QComboBox>(&w, "CB_BACnet_Type")->setCurrentIndex(type);
+    w.show();
+    const auto check = [&](bool wrapped) {
+        auto *scroll = w.findChild<QScrollArea *>(QStringLiteral("ScrollArea"));
+        QCOMPARE(scroll != nullptr, wrapped);
+        QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
+        auto *ok = control<QPushButton>(&w, "Btn_OK");
+        const int clientHeight = ok->y() + 41;   // the buttons sit 41 above the client area's end
+        if (!wrapped) {
+            QCOMPARE(w.size(), QSize(312, clientHeight));
+            QCOMPARE(ok->parentWidget(), &w);
+            return;
+        }
+        // Nothing inside moves; OK and Cancel are reached by scrolling.
+        QCOMPARE(scroll->widget()->size(), QSize(312, clientHeight));
+        QCOMPARE(ok->geometry(), QRect(71, clientHeight - 41, 112, 28));
+        scroll->ensureWidgetVisible(ok);
+        const QRect shown(ok->mapTo(scroll->viewport(), QPoint(0, 0)), ok->size());
+        QVERIFY(scroll->viewport()->rect().contains(shown));
+    };
+    check(scrolls);
+    if (!collapse.isEmpty()) {
+        control<QPushButton>(&w, collapse)->click();
+        check(scrollsAfter);
+    }
+    // Tab still reaches the controls, in the same order, through the scroll area.
+    control<QWidget>(&w, "CB_BACnet_Type")->setFocus(Qt::TabFocusReason);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const QString second = QString::fromLatin1(type == 0 ? "Btn_BACnet_IP_Collapse" : "Btn_BACnet_Ser_Collapse");
+    QCOMPARE(QApplication::focusWidget()->objectName(),
+             collapse.isEmpty() ? second : QString(collapse).replace(QStringLiteral("Collapse"), QStringLiteral("Expande")));
 }
 
 QTEST_MAIN(TstUParGen)
