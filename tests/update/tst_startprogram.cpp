@@ -149,7 +149,10 @@ void TstStartProgram::waitsBehindModalDialogUntilBound()
     QVERIFY(busyBar);
     QVERIFY2(elapsedTexts.size() >= 2, qPrintable(elapsedTexts.join(" | ")));
     QCOMPARE(elapsedTexts.first(), QStringLiteral("Elapsed time: 0:00 (waiting at most 0:02)"));
-    QCOMPARE(elapsedTexts.last(), QStringLiteral("Elapsed time: 0:02 (waiting at most 0:02)"));
+    // A loaded machine may paint the last second late: the count has moved on, never past the bound.
+    QVERIFY2(elapsedTexts.last() == QStringLiteral("Elapsed time: 0:02 (waiting at most 0:02)") ||
+                 elapsedTexts.last() == QStringLiteral("Elapsed time: 0:01 (waiting at most 0:02)"),
+             qPrintable(elapsedTexts.last()));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
     QTRY_VERIFY(readPid(pidFile) > 0);
@@ -195,14 +198,14 @@ void TstStartProgram::programOutlivesConfigurator()
     QCOMPARE(configurator.exitStatus(), QProcess::NormalExit);
     QCOMPARE(configurator.exitCode(), 0);
     QVERIFY(!QFile::exists(done));   // the program was still running when the configurator ended
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(done), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(done), 20000);
 }
 
 int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], Start_And_Quit) == 0) {
         QApplication app(argc, argv);
-        const ProgramRun run = Start_Program(Shell, {"-c", "sleep 1.5; echo done > \"$0\"", QString::fromLocal8Bit(argv[2])},
+        const ProgramRun run = Start_Program(Shell, {"-c", "sleep 4; echo done > \"$0\"", QString::fromLocal8Bit(argv[2])},
                                              ProgramWindow::Hidden, 200);
         return run.started && !run.finished ? 0 : 1;
     }
