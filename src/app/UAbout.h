@@ -14,11 +14,16 @@ class TFAbout : public QDialog {
 public:
     explicit TFAbout(std::function<void(const QUrl &)> openUrl, QWidget *parent = nullptr);
 
+    // The workspace in use, shown in small print under the version lines (the whole path in
+    // its tool tip).
+    void setWorkspace(const QString &dir);
+
     QLabel *Label2 = nullptr;
     QLabel *Label9 = nullptr;
     QLabel *Label10 = nullptr;
     QLabel *Label12 = nullptr;
     QLabel *Label4 = nullptr;
+    QLabel *L_Workspace = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

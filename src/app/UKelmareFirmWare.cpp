@@ -327,6 +327,7 @@ void TFKelmareFirmWare::createWindows()
     FNew_Project = new TFNew_Project(m_g, this);
     FOpenConf = new TFOpenConf(m_g, this);
     FAbout = new TFAbout([this](const QUrl &url) { openUrl(url); }, this);
+    FAbout->setWorkspace(m_g.Exe_Dir);
     FParGen = new TFParGen(m_g, this);
     FBootTCP = new TFBootTCP(m_g, this);
     FBACnetAccess = new TFBACnetAccess(m_g, this);

@@ -1,3 +1,4 @@
+#include "StartOptions.h"
 #include "UKelmareFirmWare.h"
 #include "Workspace.h"
 #include "common/Version.h"
@@ -10,29 +11,35 @@
 
 int main(int argc, char *argv[])
 {
+    // The command line first: --help, --version and a refusal need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const rv318::StartOptions options = rv318::parseStartOptions(arguments);
+    switch (options.action) {
+    case rv318::StartOptions::Help:
+    case rv318::StartOptions::Version:
+        std::printf("%s\n", qPrintable(options.text));
+        return 0;
+    case rv318::StartOptions::UsageError:
+        std::fprintf(stderr, "rv318-configurator: %s\nTry 'rv318-configurator --help'.\n", qPrintable(options.text));
+        return rv318::Usage_Error_Status;
+    case rv318::StartOptions::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RV318-K205 Configurator"));
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));
     QApplication::setApplicationVersion(rv318::Software_Version);
+    QApplication::setDesktopFileName(QStringLiteral("com.tarvik.RV318Configurator"));
 
-    const QStringList args = QApplication::arguments();
-    if (args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
-        std::printf("Usage: rv318-configurator [--workspace DIR]\n"
-                    "  --workspace DIR  keep Kelmar.xml, PROJECTS, LANGUAGE and MASTER in DIR\n"
-                    "                   (default: the program's folder, or the per-user data\n"
-                    "                   folder when the program's folder is not writable)\n");
-        return 0;
-    }
-    if (args.contains(u"--version"_qs)) {
-        std::printf("rv318-configurator %s\n", qPrintable(rv318::Software_Version));
-        return 0;
-    }
     const rv318::WorkspaceChoice ws = rv318::chooseWorkspace(
-        args, QApplication::applicationDirPath(),
+        options.workspace, QApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     if (!ws.error.isEmpty()) {
         std::fprintf(stderr, "rv318-configurator: %s\n", qPrintable(ws.error));
-        return 2;
+        return 1;
     }
 
     rv318::Globals globals;
