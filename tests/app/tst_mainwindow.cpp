@@ -1,6 +1,7 @@
 // The main window: first start, stored state that no longer fits, step dispatch, layout.
 #include "TestDialogs.h"
 #include "app/SettingsFile.h"
+#include "app/UAbout.h"
 #include "app/UKelmareFirmWare.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ private slots:
     void newThenOpenThroughTheSteps();
     void updateDevice_data();
     void updateDevice();
+    void aboutNamesTheWorkspace();
 };
 
 static void writeFile(const QString &path, const QByteArray &bytes)
@@ -332,3 +334,25 @@ void TestMainWindow::updateDevice()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+// The workspace in the About window: in the free room under the version lines, whole in the tip.
+void TestMainWindow::aboutNamesTheWorkspace()
+{
+    QTemporaryDir tmp;
+    const QString ws = tmp.filePath(QStringLiteral("a rather long folder name/that goes on and on/workspace"));
+    QVERIFY(QDir().mkpath(ws));
+    Globals g;
+    TFKelmareFirmWare w(g, QDir::toNativeSeparators(ws));
+    TFAbout *about = w.FAbout;
+    about->show();
+    const QLabel *label = about->L_Workspace;
+    QCOMPARE(label->toolTip(), QStringLiteral("Workspace: ") + QDir::toNativeSeparators(ws));
+    QVERIFY2(label->text().startsWith(QStringLiteral("Workspace: ")) && label->text().endsWith(QStringLiteral("workspace")),
+             qPrintable(label->text()));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    QVERIFY(about->rect().contains(label->geometry()));
+    for (const QWidget *other : about->findChildren<QWidget *>())
+        if (other != label && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(label->geometry()), qPrintable(other->objectName()));
+    about->hide();
+}
