@@ -163,6 +163,8 @@ int runCheck(const CommandArgs &args, Streams io)
         return finish(Failed, {QStringLiteral("%1: not a folder").arg(confPath), confPath});
 
     const ProjectFiles files = ProjectFiles::forConfiguration(confPath);
+    if (!files.anyInUse())
+        return finish(Failed, {notAConfiguration(confPath), confPath});
     const LangTable lang;
 
     // The communication window: its file as it would show it, then its check.

@@ -22,6 +22,14 @@ struct CommandArgs {
     QString target;   // the one argument: the configuration folder or the file
 };
 
+// What compile and check say of a folder that holds none of the project files.
+inline QString notAConfiguration(const QString &confPath)
+{
+    return QStringLiteral("%1: not a configuration (it holds none of ParGen.xml, BACnet_Master_Access.xml, "
+                          "DMX_Default_Values.xml)")
+        .arg(confPath);
+}
+
 int runCompile(const CommandArgs &args, Streams io);
 int runInspect(const CommandArgs &args, Streams io);
 int runCheck(const CommandArgs &args, Streams io);

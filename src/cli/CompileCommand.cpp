@@ -50,10 +50,7 @@ int runCompile(const CommandArgs &args, Streams io)
         return finish(Failed, {QStringLiteral("%1: not a folder").arg(confPath), confPath});
     const ProjectFiles files = ProjectFiles::forConfiguration(confPath);
     if (!files.anyInUse())
-        return finish(Failed, {QStringLiteral("%1: not a configuration (it holds none of ParGen.xml, "
-                                              "BACnet_Master_Access.xml, DMX_Default_Values.xml); nothing written")
-                                   .arg(confPath),
-                               confPath});
+        return finish(Failed, {notAConfiguration(confPath) + QStringLiteral("; nothing written"), confPath});
 
     // The compiler holds the access table and two 200000-byte images: keep it off the stack.
     auto compiler = std::make_unique<Compiler>();

@@ -38,7 +38,8 @@ const Command kCommands[] = {
      "      settings, the BACnet read and write tables, the DMX default values.\n"
      "      Prints each failure with its file, table, row and the window's message;\n"
      "      rows the access window could not keep (after a row without a key, or\n"
-     "      beyond row 512) are failures too. Writes nothing.\n"
+     "      beyond row 512) are failures too. Writes nothing. A folder without a\n"
+     "      project file is not a configuration (1).\n"
      "      Exit status: 0 every check passed; 4 a check failed; 2 a project file\n"
      "      is not well-formed; 1 any other failure.\n",
      rv318::cli::runCheck},

@@ -431,6 +431,9 @@ private slots:
     {
         QCOMPARE(rv318({"check"}).status, 64);
         QCOMPARE(rv318({"check", tmp.filePath("no-such-configuration")}).status, 1);
+        const Run empty = rv318({"check", configuration("check-not-a-configuration", QString(), false)});
+        QCOMPARE(empty.status, 1);
+        QVERIFY2(empty.err.contains("not a configuration"), qPrintable(empty.err));
         QCOMPARE(rv318({"check", demo, "--frobnicate"}).status, 64);
 
         // A project file that cannot be read is no XML fault.
