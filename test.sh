@@ -19,8 +19,12 @@ stage() { printf '\n== %s (%d s so far)\n' "$1" "$SECONDS"; }
 
 stage "build and tests"
 build=${RV318_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV318_BUILD_TESTS=ON -DRV318_BUILD_BENCH=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV318_BUILD_TESTS=ON -DRV318_BUILD_BENCH=ON -DRV318_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
+# The three programs once more as a release build (-O3), in a folder of their own: a warning
+# that only the optimiser raises, or a release-only build fault, stops the run here.
+cmake -S . -B "$build-release" -DCMAKE_BUILD_TYPE=Release -DRV318_BUILD_TESTS=OFF -DRV318_BUILD_BENCH=OFF -DRV318_WERROR=ON >/dev/null
+cmake --build "$build-release" -j"$jobs" --target rv318-configurator rv318 Ethernet_Update
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs"
 [ "$quick" = 1 ] && exit 0

@@ -24,9 +24,14 @@ inline std::string destAddress(const std::string &length, int row)
         return std::to_string(1 + row % 65535);
     if (length == "6")
         return "10.0." + std::to_string(row / 256) + "." + std::to_string(row % 256) + ":47808";
+    // Appended piece by piece: GCC 12 at -O3 reads `"," + std::string` as an overlapping copy
+    // (-Wrestrict, a false alarm) and fails a -Werror build.
     std::string list;
-    for (int i = 0; i < length[1] - '0'; ++i)
-        list += (i ? "," : "") + std::to_string((row + i) % 256);
+    for (int i = 0; i < length[1] - '0'; ++i) {
+        if (i)
+            list += ',';
+        list += std::to_string((row + i) % 256);
+    }
     return list;
 }
 

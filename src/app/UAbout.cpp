@@ -59,9 +59,23 @@ TFAbout::TFAbout(std::function<void(const QUrl &)> openUrl, QWidget *parent)
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
 
+    // Room left between the document line and the web address; the controls above keep their places.
+    L_Workspace = new QLabel(this);
+    L_Workspace->setObjectName(QStringLiteral("L_Workspace"));
+    L_Workspace->setGeometry(128, 112, 270, 14);
+    L_Workspace->setStyleSheet(QStringLiteral("color: grey; font-size: 7pt;"));
+
     auto *ok = makeFlatButton(this, QRect(32, 115, 81, 22), QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("LbButton1"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFAbout::setWorkspace(const QString &dir)
+{
+    const QString text = QStringLiteral("Workspace: ") + dir;
+    L_Workspace->ensurePolished(); // the style sheet's smaller font, before measuring
+    L_Workspace->setText(L_Workspace->fontMetrics().elidedText(text, Qt::ElideMiddle, L_Workspace->width()));
+    L_Workspace->setToolTip(text);
 }
 
 void TFAbout::showEvent(QShowEvent *event)

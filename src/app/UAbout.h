@@ -14,6 +14,10 @@ class TFAbout : public QDialog {
 public:
     explicit TFAbout(std::function<void(const QUrl &)> openUrl, QWidget *parent = nullptr);
 
+    // The workspace in use, shown in small print under the version lines (the whole path in
+    // its tool tip).
+    void setWorkspace(const QString &dir);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -26,6 +30,7 @@ private:
     QLabel *Label10 = nullptr;
     QLabel *Label12 = nullptr;
     QLabel *Label4 = nullptr;
+    QLabel *L_Workspace = nullptr;
 };
 
 } // namespace rv318

@@ -376,6 +376,7 @@ void TFKelmareFirmWare::createWindows()
     FSoftOptions = new TFSoftOptions(m_g, *m_updateCheck, this);
     FSoftOptions->Change_Language = [this] { Change_Language(); };
     FSoftOptions->openUrl = [this](const QUrl &url) { openUrl(url); };
+    FAbout->setWorkspace(m_g.Exe_Dir);
     FParGen = new TFParGen(m_g, this);
     FBootTCP = new TFBootTCP(m_g, this);
     FBACnetAccess = new TFBACnetAccess(m_g, this);

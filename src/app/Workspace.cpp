@@ -2,55 +2,69 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace rv318 {
 
 namespace {
 
-// Probes by creating a file: permission bits alone do not tell (ACLs, read-only mounts, root).
-bool folderWritable(const QString &dir)
+QString absoluteClean(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// Creates `dir` (and its parents) when missing; false when it is not a folder afterwards.
+bool makeFolder(const QString &dir)
 {
-    QTemporaryFile probe(dir + QStringLiteral("/.rv318-write-probe-XXXXXX"));
-    return probe.open();
+    QDir().mkpath(dir);
+    return QFileInfo(dir).isDir();
 }
 
 } // namespace
 
-WorkspaceChoice chooseWorkspace(const QStringList &arguments, const QString &exeDir,
-                                const QString &userDataDir)
+bool portableLayout(const QString &exeDir)
+{
+    const QDir dir(exeDir);
+    return QFileInfo(dir.filePath(QStringLiteral("portable"))).isFile() ||
+           QFileInfo(dir.filePath(QStringLiteral("Kelmar.xml"))).isFile();
+}
+
+WorkspaceChoice chooseWorkspace(const QString &given, const QString &exeDir, const QString &userDataDir)
 {
     WorkspaceChoice c;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments.at(i);
-        QString value;
-        if (a == u"--workspace") {
-            if (i + 1 >= arguments.size()) {
-                c.error = QStringLiteral("--workspace needs a folder");
-                return c;
-            }
-            value = arguments.at(i + 1);
-        } else if (a.startsWith(u"--workspace=")) {
-            value = a.mid(12);
-        } else {
-            continue;
-        }
-        if (value.isEmpty()) {
-            c.error = QStringLiteral("--workspace needs a folder");
-            return c;
-        }
-        QDir().mkpath(value);
-        c.dir = QDir::cleanPath(QFileInfo(value).absoluteFilePath());
+    QString dir;
+    if (!given.isEmpty()) {
+        c.kind = WorkspaceKind::Given;
+        dir = given;
+    } else if (portableLayout(exeDir)) {
+        c.kind = WorkspaceKind::Portable;
+        dir = exeDir;
+    } else {
+        c.kind = WorkspaceKind::PerUser;
+        dir = userDataDir;
+    }
+    if (dir.isEmpty()) {
+        c.error = QStringLiteral("no per-user data folder is known on this system (use --workspace DIR)");
         return c;
     }
-    if (folderWritable(exeDir)) {
-        c.dir = exeDir;
+    dir = absoluteClean(dir);
+    if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir()) {
+        c.error = QStringLiteral("%1: not a folder").arg(QDir::toNativeSeparators(dir));
         return c;
     }
-    QDir().mkpath(userDataDir);
-    c.dir = userDataDir;
-    c.fallback = true;
+    if (!makeFolder(dir)) {
+        c.error = QStringLiteral("%1: the folder cannot be created").arg(QDir::toNativeSeparators(dir));
+        return c;
+    }
+    c.dir = dir;
     return c;
+}
+
+QString shippedLanguageDir(const QString &exeDir)
+{
+    const QDir dir(exeDir);
+    // An installation first: there, LANGUAGE beside the program would be a workspace's own.
+    for (const QString &candidate : {dir.filePath(QStringLiteral("../share/rv318-configurator/LANGUAGE")),
+                                     dir.filePath(QStringLiteral("LANGUAGE"))})
+        if (QFileInfo(candidate).isDir())
+            return absoluteClean(candidate);
+    return QString();
 }
 
 } // namespace rv318

@@ -1,6 +1,7 @@
-#include "UKelmareFirmWare.h"
 #include "LanguageList.h"
+#include "StartOptions.h"
 #include "UpdateCheck.h"
+#include "UKelmareFirmWare.h"
 #include "Workspace.h"
 #include "common/Version.h"
 
@@ -8,65 +9,51 @@
 #include <QDir>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QUrl>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // The command line first: --help, --version and a refusal need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const rv318::StartOptions options = rv318::parseStartOptions(arguments);
+    switch (options.action) {
+    case rv318::StartOptions::Help:
+    case rv318::StartOptions::Version:
+        std::printf("%s\n", qPrintable(options.text));
+        return 0;
+    case rv318::StartOptions::UsageError:
+        std::fprintf(stderr, "rv318-configurator: %s\nTry 'rv318-configurator --help'.\n", qPrintable(options.text));
+        return rv318::Usage_Error_Status;
+    case rv318::StartOptions::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RV318-K205 Configurator"));
     QApplication::setOrganizationName(QStringLiteral("Tarvik"));
     QApplication::setApplicationVersion(rv318::Software_Version);
+    QApplication::setDesktopFileName(QStringLiteral("com.tarvik.RV318Configurator"));
 
-    const QStringList args = QApplication::arguments();
-    if (args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
-        std::printf("Usage: rv318-configurator [--workspace DIR] [--update-server URL]\n"
-                    "  --workspace DIR  keep Kelmar.xml, PROJECTS, LANGUAGE and MASTER in DIR\n"
-                    "                   (default: the program's folder, or the per-user data\n"
-                    "                   folder when the program's folder is not writable)\n"
-                    "  --update-server URL  ask this server (http://host[:port]) for new versions\n"
-                    "                   instead of the maker's\n");
-        return 0;
-    }
-    if (args.contains(u"--version"_qs)) {
-        std::printf("rv318-configurator %s\n", qPrintable(rv318::Software_Version));
-        return 0;
-    }
     const rv318::WorkspaceChoice ws = rv318::chooseWorkspace(
-        args, QApplication::applicationDirPath(),
+        options.workspace, QApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     if (!ws.error.isEmpty()) {
         std::fprintf(stderr, "rv318-configurator: %s\n", qPrintable(ws.error));
-        return 2;
-    }
-
-    QUrl updateServer;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        QString value;
-        if (a == u"--update-server" && i + 1 < args.size())
-            value = args.at(i + 1);
-        else if (a.startsWith(u"--update-server="))
-            value = a.mid(16);
-        else
-            continue;
-        updateServer = QUrl(value, QUrl::StrictMode);
-        if (!updateServer.isValid() || updateServer.host().isEmpty()) {
-            std::fprintf(stderr, "rv318-configurator: --update-server needs a URL such as http://127.0.0.1:8080\n");
-            return 64;
-        }
-        break;
+        return 1;
     }
 
     // A workspace of its own starts with the languages the program brings.
-    rv318::copyMissingLanguageFiles(QDir(QApplication::applicationDirPath()).filePath(u"LANGUAGE"_qs),
+    rv318::copyMissingLanguageFiles(rv318::shippedLanguageDir(QApplication::applicationDirPath()),
                                     QDir(ws.dir).filePath(u"LANGUAGE"_qs));
 
     rv318::Globals globals;
     rv318::TFKelmareFirmWare window(globals, QDir::toNativeSeparators(ws.dir));
-    if (!updateServer.isEmpty())
-        window.updateCheck().setServer(updateServer);
-    QApplication::setApplicationDisplayName(rv318::Product_Code);
+    if (!options.updateServer.isEmpty())
+        window.updateCheck().setServer(options.updateServer);
+    // No application display name: Qt would append it to every title, and the main window's
+    // title is exactly its caption.
     // Centred on the screen, as every window of the configurator opens.
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());

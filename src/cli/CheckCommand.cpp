@@ -3,6 +3,7 @@
 // the text the window would show.
 
 #include "Commands.h"
+#include "JsonReport.h"
 #include "common/Globals.h"
 #include "bacnet/AccessChecks.h"
 #include "bacnet/AccessTables.h"
@@ -12,59 +13,37 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <memory>
 
 namespace rv318::cli {
 
 namespace {
 
-enum Status { Passed = 0, Failed = 1, Malformed = 2, CheckFailed = 4 };
+enum Status { Passed = Status_Done, Failed = Status_Failed, Malformed = 2, CheckFailed = 4 };
 
-struct Failure {
-    QString file;       // file name inside the configuration folder
-    QString table;      // "Communication", "BACnet Read", "BACnet Write", "DMX Default Values"
-    int row = 0;        // 1-based; 0 for a file without rows
-    QString column;     // the column header or the setting's element name
-    int langIndex = -1; // the detail entry of the message, -1 for the tool's own findings
-    QString message;    // what the window shows
-
-    QJsonObject json() const
-    {
-        QJsonObject o{{QStringLiteral("file"), file},
-                      {QStringLiteral("table"), table},
-                      {QStringLiteral("message"), message}};
-        if (row > 0)
-            o[QStringLiteral("row")] = row;
-        if (!column.isEmpty())
-            o[QStringLiteral("column")] = column;
-        if (langIndex >= 0)
-            o[QStringLiteral("langIndex")] = langIndex;
-        return o;
-    }
-    QString line() const
-    {
-        QString where = file + QStringLiteral(": ") + table;
-        if (row > 0)
-            where += QStringLiteral(", row %1").arg(row);
-        if (!column.isEmpty())
-            where += QStringLiteral(", ") + column;
-        return where + QStringLiteral(": ") + message;
-    }
-};
+// A failed check as the text output prints it: FILE: TABLE, row R, COLUMN: MESSAGE.
+QString failureLine(const Finding &f)
+{
+    QString where = QFileInfo(f.file).fileName() + QStringLiteral(": ") + f.table;
+    if (f.row > 0)
+        where += QStringLiteral(", row %1").arg(f.row);
+    if (!f.column.isEmpty())
+        where += QStringLiteral(", ") + f.column;
+    return where + QStringLiteral(": ") + f.message;
+}
 
 struct Report {
-    QList<Failure> failures;
+    QList<Finding> failures;
     QStringList notes;
-    QStringList damaged;     // describe() of each file that is not well-formed
-    QStringList unreadable;  // describe() of each file that cannot be read
+    QList<Finding> damaged;     // each file that is not well-formed
+    QList<Finding> unreadable;  // each file that cannot be read
     bool usable(const XmlLoad &load, const QString &path)
     {
+        const Finding f{load.describe(path), QDir::toNativeSeparators(path)};
         if (load.status == XmlLoad::Malformed)
-            damaged << load.describe(path);
+            damaged << f;
         else if (load.status == XmlLoad::Unreadable)
-            unreadable << load.describe(path);
+            unreadable << f;
         else
             return true;
         return false;
@@ -72,6 +51,7 @@ struct Report {
 };
 
 QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
+QString nativePath(const QString &path) { return QDir::toNativeSeparators(path); }
 
 QString rowsInUse(int n)
 {
@@ -91,32 +71,32 @@ void checkAccess(const ProjectFiles &files, int masterType, const LangTable &lan
     if (!report.usable(load.load, path))
         return;
     tables->setMasterType(masterType);
-    const QString name = fileName(path);
+    const QString name = nativePath(path);
     for (const AccessSection s : {AccessSection::Read, AccessSection::Write}) {
         const QString table = accessTableName(lang, s);
         // In row order: the check stops at the first row without a key, and the table ends at 512.
         const AccessCheck c = Controllo_dati(tables->grid(s), s, masterType);
         if (!c.ok()) {
             const AccessColumn &col = accessColumns(s).at(c.column);
-            report.failures << Failure{name, table, c.row,
+            report.failures << Finding{c.message(lang), name, table, c.row,
                                        QString::fromLatin1(col.attribute ? col.attribute : col.header),
-                                       c.detailEntry, c.message(lang)};
+                                       c.detailEntry};
         }
         const AccessGap gap = findAccessGap(tables->grid(s), masterType);
         if (gap.any())
-            report.failures << Failure{name, table, gap.firstEmptyRow, QString(), -1,
-                                       QStringLiteral("the row has no key (%1); %2 after it: not checked, and "
+            report.failures << Finding{QStringLiteral("the row has no key (%1); %2 after it: not checked, and "
                                                       "dropped when the access window saves")
                                            .arg(masterType == 0 || masterType == 1 ? "IP_Address_Slave_ID"
                                                                                    : "Object_Type",
-                                                rowsInUse(gap.rowsDropped))};
+                                                rowsInUse(gap.rowsDropped)),
+                                       name, table, gap.firstEmptyRow};
         const int notLoaded = load.fill.notLoaded(s);
         if (notLoaded > 0)
-            report.failures << Failure{name, table, Access_Data_Rows + 1, QString(), -1,
-                                       QStringLiteral("rows beyond row %1: %2, not checked, and dropped when the "
+            report.failures << Finding{QStringLiteral("rows beyond row %1: %2, not checked, and dropped when the "
                                                       "access window saves")
                                            .arg(Access_Data_Rows)
-                                           .arg(notLoaded)};
+                                           .arg(notLoaded),
+                                       name, table, Access_Data_Rows + 1};
     }
 }
 
@@ -133,56 +113,58 @@ void checkDmx(const ProjectFiles &files, const LangTable &lang, Report &report)
         values << r.Default_Value;
     const DmxCheck c = Controllo_dati(values);
     if (!c.ok())
-        report.failures << Failure{fileName(path), QStringLiteral("DMX Default Values"), c.row,
-                                   QStringLiteral("Default_Value"), c.langIndex, c.message(lang)};
+        report.failures << Finding{c.message(lang), nativePath(path), QStringLiteral("DMX Default Values"), c.row,
+                                   QStringLiteral("Default_Value"), c.langIndex};
 }
 
 } // namespace
 
-int runCheck(const QStringList &args, Streams io)
+int runCheck(const CommandArgs &args, Streams io)
 {
-    const CommandArgs a = splitArgs(args);
-    if (a.positional.size() != 1 || !a.unknown.isEmpty()) {
-        io.err << "Usage: rv318 check CONFIG_DIR [--json]\n";
-        return Failed;
-    }
-    const QString confPath = QDir::toNativeSeparators(a.positional.first());
-    QJsonObject json{{QStringLiteral("command"), QStringLiteral("check")},
-                     {QStringLiteral("configuration"), confPath}};
+    const QString confPath = QDir::toNativeSeparators(args.target);
+    JsonReport json(QStringLiteral("check"));
+    json.data[QStringLiteral("configuration")] = confPath;
     Report report;
-    auto finish = [&](int status, const QString &error) {
-        json[QStringLiteral("status")] = status;
-        if (!error.isEmpty())
-            json[QStringLiteral("error")] = error;
-        QJsonArray failures;
-        for (const Failure &f : report.failures)
-            failures << f.json();
-        json[QStringLiteral("failures")] = failures;
-        json[QStringLiteral("notes")] = QJsonArray::fromStringList(report.notes);
-        if (a.json) {
-            printJson(io.out, json);
+    // Failed checks first, then the files that stopped a check (or `error` when no file did).
+    auto finish = [&](int status, const Finding &error = {}) {
+        QList<Finding> stops = report.damaged + report.unreadable;
+        if (!error.message.isEmpty())
+            stops << error;
+        if (args.json) {
+            json.errors = report.failures + stops;
+            for (const QString &note : report.notes)
+                json.notes << Finding{note};
+            json.print(io.out, status);
             return status;
         }
         for (const QString &note : report.notes)
             io.out << "note: " << note << '\n';
-        for (const Failure &f : report.failures)
-            io.out << f.line() << '\n';
-        if (!error.isEmpty())
-            io.err << "rv318 check: " << error << '\n';
-        else if (status == Passed)
+        for (const Finding &f : report.failures)
+            io.out << failureLine(f) << '\n';
+        if (!stops.isEmpty()) {
+            // The malformed files name the status; an unreadable file only when none is.
+            const QList<Finding> &shown = !report.damaged.isEmpty() ? report.damaged : stops;
+            QStringList messages;
+            for (const Finding &f : shown)
+                messages << f.message;
+            io.err << "rv318 check: " << messages.join(QStringLiteral("; ")) << '\n';
+        } else if (status == Passed) {
             io.out << "all checks passed\n";
-        else
+        } else {
             io.out << report.failures.size() << (report.failures.size() == 1 ? " check" : " checks") << " failed\n";
+        }
         return status;
     };
 
     const QFileInfo info(confPath);
     if (!info.exists())
-        return finish(Failed, QStringLiteral("%1: no such configuration folder").arg(confPath));
+        return finish(Failed, {QStringLiteral("%1: no such configuration folder").arg(confPath), confPath});
     if (!info.isDir())
-        return finish(Failed, QStringLiteral("%1: not a folder").arg(confPath));
+        return finish(Failed, {QStringLiteral("%1: not a folder").arg(confPath), confPath});
 
     const ProjectFiles files = ProjectFiles::forConfiguration(confPath);
+    if (!files.anyInUse())
+        return finish(Failed, {notAConfiguration(confPath), confPath});
     const LangTable lang;
 
     // The communication window: its file as it would show it, then its check.
@@ -191,8 +173,8 @@ int runCheck(const QStringList &args, Streams io)
     if (parGenUsable) {
         const ParGenCheck c = Controllo_Dati(parGen.values);
         if (!c.ok())
-            report.failures << Failure{fileName(files.ParGen_Path), QStringLiteral("Communication"), 0, c.key,
-                                       c.langIndex, lang.text(c.langIndex)};
+            report.failures << Finding{lang.text(c.langIndex), nativePath(files.ParGen_Path),
+                                       QStringLiteral("Communication"), 0, c.key, c.langIndex};
         if (!parGen.has(QStringLiteral("BACnet_Master_Type")))
             report.notes << fileName(files.ParGen_Path) + QStringLiteral(": ") + lang.text(657) +
                                 QStringLiteral(" (the access tables are checked as for BACnet/IP)");
@@ -209,10 +191,10 @@ int runCheck(const QStringList &args, Streams io)
     }
 
     if (!report.damaged.isEmpty())
-        return finish(Malformed, report.damaged.join(QStringLiteral("; ")));
+        return finish(Malformed);
     if (!report.unreadable.isEmpty())
-        return finish(Failed, report.unreadable.join(QStringLiteral("; ")));
-    return finish(report.failures.isEmpty() ? Passed : CheckFailed, QString());
+        return finish(Failed);
+    return finish(report.failures.isEmpty() ? Passed : CheckFailed);
 }
 
 } // namespace rv318::cli

@@ -1,12 +1,15 @@
 #pragma once
-// The commands of the rv318 tool. Each takes its own arguments (after the command word) and
-// returns the process exit status.
+// The commands of the rv318 tool. Each gets its parsed arguments and returns the exit status.
 
-#include <QJsonObject>
 #include <QStringList>
 #include <QTextStream>
 
 namespace rv318::cli {
+
+// Exit statuses every command shares; the commands add their own (2, 3, 4) where they apply.
+inline constexpr int Status_Done = 0;
+inline constexpr int Status_Failed = 1;
+inline constexpr int Status_Usage = 64;
 
 // Where a command writes: the report to `out`, failures to `err`.
 struct Streams {
@@ -14,21 +17,27 @@ struct Streams {
     QTextStream &err;
 };
 
-int runCompile(const QStringList &args, Streams io);
-int runInspect(const QStringList &args, Streams io);
-int runCheck(const QStringList &args, Streams io);
-int runImportEde(const QStringList &args, Streams io);
-
-// Splits `args` into "--json" and the rest; anything else starting with "-" is returned in
-// `unknown`.
 struct CommandArgs {
     bool json = false;
-    QStringList positional;
-    QStringList unknown;
+    QString target;   // the one argument: the configuration folder or the file
 };
-CommandArgs splitArgs(const QStringList &args);
 
-// One compact JSON object and a line end.
-void printJson(QTextStream &out, const QJsonObject &object);
+// What compile and check say of a folder that holds none of the project files.
+inline QString notAConfiguration(const QString &confPath)
+{
+    return QStringLiteral("%1: not a configuration (it holds none of ParGen.xml, BACnet_Master_Access.xml, "
+                          "DMX_Default_Values.xml)")
+        .arg(confPath);
+}
+
+int runCompile(const CommandArgs &args, Streams io);
+int runInspect(const CommandArgs &args, Streams io);
+int runCheck(const CommandArgs &args, Streams io);
+// import-ede reads its own arguments (two positionals and options with values): all but the
+// command word, in the order given.
+int runImportEde(const QStringList &args, Streams io);
+// Its usage line and help text, for the tool's help.
+QString importEdeUsage();
+QString importEdeHelp();
 
 } // namespace rv318::cli

@@ -1,6 +1,7 @@
 // rv318 compile: the "Update Device" compile and bank files, without the update window.
 
 #include "Commands.h"
+#include "JsonReport.h"
 #include "common/LangTable.h"
 #include "common/TextRules.h"
 #include "compiler/BankInspect.h"
@@ -8,15 +9,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <memory>
 
 namespace rv318::cli {
 
 namespace {
 
-enum Status { Done = 0, Failed = 1, Malformed = 2, BadBankType = 3 };
+enum Status { Done = Status_Done, Failed = Status_Failed, Malformed = 2, BadBankType = 3 };
 
 QString bankTypeName(int type)
 {
@@ -26,70 +25,71 @@ QString bankTypeName(int type)
 
 } // namespace
 
-int runCompile(const QStringList &args, Streams io)
+int runCompile(const CommandArgs &args, Streams io)
 {
-    const CommandArgs a = splitArgs(args);
-    if (a.positional.size() != 1 || !a.unknown.isEmpty()) {
-        io.err << "Usage: rv318 compile CONFIG_DIR [--json]\n";
-        return Failed;
-    }
-    const QString confPath = QDir::toNativeSeparators(a.positional.first());
+    const QString confPath = QDir::toNativeSeparators(args.target);
     const QString bank1Path = joinPath(joinPath(confPath, QStringLiteral("bin")), QStringLiteral("bank1.bin"));
     const QString bank2Path = joinPath(joinPath(confPath, QStringLiteral("bin")), QStringLiteral("bank2.bin"));
 
-    QJsonObject json{{QStringLiteral("command"), QStringLiteral("compile")},
-                     {QStringLiteral("configuration"), confPath}};
-    auto finish = [&](int status, const QString &error) {
-        json[QStringLiteral("status")] = status;
-        if (!error.isEmpty())
-            json[QStringLiteral("error")] = error;
-        if (a.json)
-            printJson(io.out, json);
-        else if (!error.isEmpty())
-            io.err << "rv318 compile: " << error << '\n';
+    JsonReport report(QStringLiteral("compile"));
+    report.data[QStringLiteral("configuration")] = confPath;
+    auto finish = [&](int status, const Finding &error = {}) {
+        if (!error.message.isEmpty())
+            report.errors << error;
+        if (args.json)
+            report.print(io.out, status);
+        else if (!error.message.isEmpty())
+            io.err << "rv318 compile: " << error.message << '\n';
         return status;
     };
 
     const QFileInfo info(confPath);
     if (!info.exists())
-        return finish(Failed, QStringLiteral("%1: no such configuration folder").arg(confPath));
+        return finish(Failed, {QStringLiteral("%1: no such configuration folder").arg(confPath), confPath});
     if (!info.isDir())
-        return finish(Failed, QStringLiteral("%1: not a folder").arg(confPath));
+        return finish(Failed, {QStringLiteral("%1: not a folder").arg(confPath), confPath});
+    const ProjectFiles files = ProjectFiles::forConfiguration(confPath);
+    if (!files.anyInUse())
+        return finish(Failed, {notAConfiguration(confPath) + QStringLiteral("; nothing written"), confPath});
 
     // The compiler holds the access table and two 200000-byte images: keep it off the stack.
     auto compiler = std::make_unique<Compiler>();
-    const CompileResult r = compiler->Compile_Project(ProjectFiles::forConfiguration(confPath));
-    json[QStringLiteral("notes")] = QJsonArray::fromStringList(r.notes);
-    if (!a.json)
-        for (const QString &note : r.notes)
+    const CompileResult r = compiler->Compile_Project(files);
+    for (const QString &note : r.notes) {
+        report.notes << Finding{note, QDir::toNativeSeparators(files.BACnet_Master_Access_Path)};
+        if (!args.json)
             io.out << "note: " << note << '\n';
+    }
     if (!r.ok) {
         const Status status = r.load.status == XmlLoad::Malformed ? Malformed : Failed;
-        return finish(status, r.errorText() + QStringLiteral(" (no bank file written)"));
+        return finish(status, {r.errorText() + QStringLiteral(" (no bank file written)"),
+                               QDir::toNativeSeparators(r.malformedFile)});
     }
 
-    json[QStringLiteral("bankType")] = r.bankType;
-    json[QStringLiteral("bankTypeValid")] = r.bankTypeValid();
-    json[QStringLiteral("recordCount")] = r.recordCount;
-    json[QStringLiteral("bank1Length")] = r.bank1Length;
-    json[QStringLiteral("bank2Length")] = r.bank2Length;
+    report.data[QStringLiteral("bankType")] = r.bankType;
+    report.data[QStringLiteral("bankTypeValid")] = r.bankTypeValid();
+    report.data[QStringLiteral("recordCount")] = r.recordCount;
+    report.data[QStringLiteral("bank1Length")] = r.bank1Length;
+    report.data[QStringLiteral("bank2Length")] = r.bank2Length;
 
     // Both files are written whatever the bank type, as "Update Device" writes them.
     const WriteResult w = compiler->Write_Banks(confPath);
-    if (!w.ok)
-        return finish(Failed, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(w.failedFile), w.reason));
-    json[QStringLiteral("bank1Path")] = bank1Path;
-    json[QStringLiteral("bank2Path")] = bank2Path;
+    if (!w.ok) {
+        const QString failed = QDir::toNativeSeparators(w.failedFile);
+        return finish(Failed, {QStringLiteral("%1: %2").arg(failed, w.reason), failed});
+    }
+    report.data[QStringLiteral("bank1Path")] = bank1Path;
+    report.data[QStringLiteral("bank2Path")] = bank2Path;
 
-    if (!a.json) {
+    if (!args.json) {
         io.out << "bank type: " << r.bankType << " (" << bankTypeName(r.bankType) << ")\n"
                << "records: " << r.recordCount << '\n'
                << "bank1.bin: " << r.bank1Length << " bytes  " << bank1Path << '\n'
                << "bank2.bin: " << r.bank2Length << " bytes  " << bank2Path << '\n';
     }
     if (!r.bankTypeValid())
-        return finish(BadBankType, LangTable().text(44));
-    return finish(Done, QString());
+        return finish(BadBankType, {LangTable().text(44), QDir::toNativeSeparators(files.ParGen_Path)});
+    return finish(Done);
 }
 
 } // namespace rv318::cli

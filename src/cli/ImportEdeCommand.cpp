@@ -4,6 +4,7 @@
 // them, and the access file is written only when every check passes.
 
 #include "Commands.h"
+#include "JsonReport.h"
 #include "bacnet/AccessChecks.h"
 #include "bacnet/AccessTables.h"
 #include "bacnet/EdeImport.h"
@@ -24,9 +25,6 @@ namespace {
 
 enum Status { Done = 0, Failed = 1, Malformed = 2, CheckFailed = 4 };
 
-const char kUsage[] =
-    "Usage: rv318 import-ede CONFIG_DIR EDE_FILE --address IP_OR_ID [--only-read | --only-write] "
-    "[--dry-run] [--json]\n";
 
 struct Options {
     QString confPath;
@@ -101,16 +99,35 @@ QString tableName(const LangTable &lang, AccessSection s) { return lang.text(s =
 
 } // namespace
 
+QString importEdeUsage()
+{
+    return QStringLiteral("rv318 import-ede CONFIG_DIR EDE_FILE --address IP_OR_ID [--only-read | --only-write] "
+                          "[--dry-run] [--json]");
+}
+
+QString importEdeHelp()
+{
+    return QStringLiteral(
+        "      Imports every object of a slave's EDE file into the configuration's access\n"
+        "      tables as the access window's Import EDE does (a read row for each, a write\n"
+        "      row for each commandable one), runs the window's checks and writes\n"
+        "      BACnet_Master_Access.xml only when they pass. --dry-run writes nothing.\n"
+        "      Exit status: 0 done; 4 a row fails the checks or objects did not fit\n"
+        "      (nothing written); 2 a project file is not well-formed; 1 any other failure.\n");
+}
+
 int runImportEde(const QStringList &args, Streams io)
 {
     Options o;
     if (!parseOptions(args, o)) {
-        io.err << kUsage;
-        return Failed;
+        io.err << "rv318: import-ede: wrong arguments\nUsage: " << importEdeUsage()
+               << "\nTry 'rv318 import-ede --help'.\n";
+        return Status_Usage;
     }
     const LangTable lang;
-    QJsonObject json{{QStringLiteral("command"), QStringLiteral("import-ede")},
-                     {QStringLiteral("configuration"), o.confPath},
+    JsonReport report(QStringLiteral("import-ede"));
+    QJsonObject &json = report.data;
+    json = QJsonObject{{QStringLiteral("configuration"), o.confPath},
                      {QStringLiteral("edeFile"), o.edePath},
                      {QStringLiteral("address"), o.address},
                      {QStringLiteral("dryRun"), o.dryRun}};
@@ -118,17 +135,15 @@ int runImportEde(const QStringList &args, Streams io)
     QList<Failure> failures;
     QJsonArray rows;
     auto finish = [&](int status, const QString &error) {
-        json[QStringLiteral("status")] = status;
-        if (!error.isEmpty())
-            json[QStringLiteral("error")] = error;
-        json[QStringLiteral("notes")] = QJsonArray::fromStringList(notes);
         json[QStringLiteral("rows")] = rows;
-        QJsonArray f;
         for (const Failure &x : failures)
-            f << x.json();
-        json[QStringLiteral("failures")] = f;
+            report.errors << Finding{x.line(), o.edePath, x.table, x.row, x.column, x.langIndex};
+        if (!error.isEmpty())
+            report.errors << Finding{error};
+        for (const QString &n : notes)
+            report.notes << Finding{n};
         if (o.json) {
-            printJson(io.out, json);
+            report.print(io.out, status);
             return status;
         }
         for (const Failure &x : failures)

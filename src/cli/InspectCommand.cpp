@@ -1,6 +1,7 @@
 // rv318 inspect: bank1.bin and bank2.bin decoded for a person or a script.
 
 #include "Commands.h"
+#include "JsonReport.h"
 #include "common/TextRules.h"
 #include "common/SafeFile.h"
 #include "compiler/BankFiles.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <optional>
 
@@ -47,20 +47,17 @@ bool hasBankFiles(const QString &dir)
 
 } // namespace
 
-int runInspect(const QStringList &args, Streams io)
+int runInspect(const CommandArgs &args, Streams io)
 {
-    const CommandArgs a = splitArgs(args);
-    if (a.positional.size() != 1 || !a.unknown.isEmpty()) {
-        io.err << "Usage: rv318 inspect FILE_OR_CONFIG_DIR [--json]\n";
-        return 1;
-    }
-    const QString target = a.positional.first();
+    const QString &target = args.target;
     const QFileInfo info(target);
 
-    QStringList problems;
+    JsonReport report(QStringLiteral("inspect"));
+    report.data[QStringLiteral("target")] = QDir::toNativeSeparators(target);
     QString bank1Path, bank2Path;
     if (!info.exists()) {
-        problems << QStringLiteral("%1: no such file or folder").arg(QDir::toNativeSeparators(target));
+        report.errors << Finding{QStringLiteral("%1: no such file or folder").arg(QDir::toNativeSeparators(target)),
+                                 QDir::toNativeSeparators(target)};
     } else if (info.isDir()) {
         QString dir = joinPath(target, QStringLiteral("bin"));
         if (!hasBankFiles(dir) && hasBankFiles(target))
@@ -74,73 +71,71 @@ int runInspect(const QStringList &args, Streams io)
         (isBank1 ? bank1Path : bank2Path) = target;
     }
 
-    QJsonObject json{{QStringLiteral("command"), QStringLiteral("inspect")},
-                     {QStringLiteral("target"), QDir::toNativeSeparators(target)}};
     QStringList lines;
     std::optional<Bank1Decoded> bank1;
     std::optional<Bank2Decoded> bank2;
+    auto problemsOf = [&](const BankFile &f, const QStringList &problems) {
+        for (const QString &p : problems)
+            report.errors << Finding{QStringLiteral("%1: %2").arg(f.path, p), f.path};
+    };
 
     if (!bank1Path.isEmpty()) {
         const BankFile f = readBank(bank1Path);
         lines << f.path;
         if (!f.bytes) {
-            problems << f.readError;
+            report.errors << Finding{f.readError, f.path};
         } else {
             bank1 = decodeBank1(*f.bytes);
             // Only what is printed is built: the report or the JSON.
-            if (a.json) {
+            if (args.json) {
                 QJsonObject o = bank1Json(*bank1);
                 o[QStringLiteral("path")] = f.path;
-                json[QStringLiteral("bank1")] = o;
+                report.data[QStringLiteral("bank1")] = o;
             } else {
                 lines << bank1Report(*bank1);
             }
-            for (const QString &p : bank1->problems)
-                problems << QStringLiteral("%1: %2").arg(f.path, p);
+            problemsOf(f, bank1->problems);
         }
     }
     if (!bank2Path.isEmpty()) {
         const BankFile f = readBank(bank2Path);
         lines << f.path;
         if (!f.bytes) {
-            problems << f.readError;
+            report.errors << Finding{f.readError, f.path};
         } else {
             bank2 = decodeBank2(*f.bytes);
-            if (a.json) {
+            if (args.json) {
                 QJsonObject o = bank2Json(*bank2);
                 o[QStringLiteral("path")] = f.path;
-                json[QStringLiteral("bank2")] = o;
+                report.data[QStringLiteral("bank2")] = o;
             } else {
                 lines << bank2Report(*bank2);
             }
-            for (const QString &p : bank2->problems)
-                problems << QStringLiteral("%1: %2").arg(f.path, p);
+            problemsOf(f, bank2->problems);
         }
     }
     if (bank1 && bank2) {
         // A pair whose replacement was interrupted, or whose record count says another compile.
-        QString mismatch = interruptedReplacement(QFileInfo(bank1Path).absolutePath());
+        const QString binDir = QFileInfo(bank1Path).absolutePath();
+        QString mismatch = interruptedReplacement(binDir);
         if (mismatch.isEmpty())
             mismatch = bankCountMismatch(*bank1, *bank2);
         if (!mismatch.isEmpty())
-            problems << mismatch;
+            report.errors << Finding{mismatch, QDir::toNativeSeparators(binDir)};
     }
 
-    const int status = problems.isEmpty() ? 0 : 1;
-    if (a.json) {
-        json[QStringLiteral("problems")] = QJsonArray::fromStringList(problems);
-        json[QStringLiteral("ok")] = status == 0;
-        json[QStringLiteral("status")] = status;
-        printJson(io.out, json);
+    const int status = report.errors.isEmpty() ? Status_Done : Status_Failed;
+    if (args.json) {
+        report.print(io.out, status);
         return status;
     }
     for (const QString &l : lines)
         io.out << l << '\n';
-    if (status == 0) {
+    if (status == Status_Done) {
         io.out << "result: images are sound\n";
     } else {
-        for (const QString &p : problems)
-            io.err << "rv318 inspect: " << p << '\n';
+        for (const Finding &e : report.errors)
+            io.err << "rv318 inspect: " << e.message << '\n';
     }
     return status;
 }

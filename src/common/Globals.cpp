@@ -2,6 +2,8 @@
 
 #include "common/TextRules.h"
 
+#include <QFileInfo>
+
 namespace rv318 {
 
 ProjectFiles ProjectFiles::forConfiguration(const QString &confPath)
@@ -29,6 +31,14 @@ ProjectFiles ProjectFiles::forConfiguration(const QString &confPath)
     f.SNMP_Trap_Path = p("SNMP_Trap.xml");
     f.DMX_Default_Values_Path = p("DMX_Default_Values.xml");
     return f;
+}
+
+bool ProjectFiles::anyInUse() const
+{
+    for (const QString *path : {&ParGen_Path, &BACnet_Master_Access_Path, &DMX_Default_Values_Path})
+        if (QFileInfo::exists(*path))
+            return true;
+    return false;
 }
 
 void Globals::setExeDir(const QString &exeDir)

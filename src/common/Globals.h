@@ -38,6 +38,9 @@ struct ProjectFiles {
 
     // Every path as `confPath` + separator + its file name, in the fixed order.
     static ProjectFiles forConfiguration(const QString &confPath);
+    // True when at least one of the files this build reads (ParGen.xml, BACnet_Master_Access.xml,
+    // DMX_Default_Values.xml) is there: the folder is a configuration.
+    bool anyInUse() const;
 };
 
 struct Globals {

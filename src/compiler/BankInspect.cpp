@@ -137,10 +137,14 @@ BankField decodeField(const QByteArray &b, const FieldDef &d)
         f.value = name;
         break;
     }
-    case Kind::Flags:
+    case Kind::Flags: {
         f.text = hexBytes(b, d.offset, 4);
-        f.value = f.text;
+        QJsonArray bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes.append(int(u8At(b, d.offset + i)));
+        f.value = bytes;
         break;
+    }
     case Kind::U32Array:
     case Kind::U8Array: {
         const int width = d.kind == Kind::U32Array ? 4 : 1;
@@ -462,9 +466,9 @@ QJsonObject bank1Json(const Bank1Decoded &bank)
     o[QStringLiteral("fields")] = fields;
     o[QStringLiteral("storedChecksum")] = double(bank.storedChecksum);
     o[QStringLiteral("computedChecksum")] = double(bank.computedChecksum);
-    QJsonObject dmx;
+    QJsonArray dmx;
     for (const DmxChannelValue &c : bank.dmxNonZero)
-        dmx[QString::number(c.channel)] = c.value;
+        dmx.append(QJsonObject{{QStringLiteral("channel"), c.channel}, {QStringLiteral("value"), c.value}});
     o[QStringLiteral("dmxNonZero")] = dmx;
     o[QStringLiteral("warnings")] = QJsonArray::fromStringList(bank.warnings);
     o[QStringLiteral("problems")] = QJsonArray::fromStringList(bank.problems);

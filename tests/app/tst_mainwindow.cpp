@@ -3,6 +3,7 @@
 #include "TestDialogs.h"
 #include "TestFiles.h"
 #include "app/SettingsFile.h"
+#include "app/UAbout.h"
 #include "app/UKelmareFirmWare.h"
 
 #include <QAction>
@@ -44,6 +45,7 @@ private slots:
     void shortcuts();
     void focusFrameOnButtons();
     void aboutLogoInsideItsFrame();
+    void aboutNamesTheWorkspace();
 };
 
 void TestMainWindow::firstStartInEmptyWorkspace()
@@ -495,3 +497,25 @@ void TestMainWindow::aboutLogoInsideItsFrame()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+// The workspace in the About window: in the free room under the version lines, whole in the tip.
+void TestMainWindow::aboutNamesTheWorkspace()
+{
+    QTemporaryDir tmp;
+    const QString ws = tmp.filePath(QStringLiteral("a rather long folder name/that goes on and on/workspace"));
+    QVERIFY(QDir().mkpath(ws));
+    Globals g;
+    TFKelmareFirmWare w(g, QDir::toNativeSeparators(ws));
+    TFAbout *about = control<TFAbout>(&w, "TFAbout");
+    about->show();
+    const QLabel *label = control<QLabel>(about, "L_Workspace");
+    QCOMPARE(label->toolTip(), QStringLiteral("Workspace: ") + QDir::toNativeSeparators(ws));
+    QVERIFY2(label->text().startsWith(QStringLiteral("Workspace: ")) && label->text().endsWith(QStringLiteral("workspace")),
+             qPrintable(label->text()));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    QVERIFY(about->rect().contains(label->geometry()));
+    for (const QWidget *other : about->findChildren<QWidget *>())
+        if (other != label && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(label->geometry()), qPrintable(other->objectName()));
+    about->hide();
+}

@@ -85,8 +85,35 @@ private slots:
         QCOMPARE(h.status, 0);
         QVERIFY(h.out.contains("compile CONFIG_DIR") && h.out.contains("inspect FILE_OR_CONFIG_DIR"));
         QVERIFY(h.out.contains("check CONFIG_DIR"));
-        QCOMPARE(rv318({}).status, 1);
-        QCOMPARE(rv318({"frobnicate"}).status, 1);
+    }
+
+    // Usage errors exit 64 (1 stays a failure), with a message; help exits 0, for the tool or a command.
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text"); // in stdout for 0, in stderr otherwise
+
+        QTest::newRow("no command") << QStringList{} << 64 << "no command given";
+        QTest::newRow("only an option") << QStringList{"--json"} << 64 << "no command given";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 64 << "unknown command 'frobnicate'";
+        QTest::newRow("unknown option") << QStringList{"check", "x", "--frobnicate"} << 64 << "Unknown option 'frobnicate'";
+        QTest::newRow("missing argument") << QStringList{"compile"} << 64 << "compile: missing CONFIG_DIR";
+        QTest::newRow("two arguments") << QStringList{"inspect", "a", "b"} << 64 << "inspect: one FILE_OR_CONFIG_DIR only";
+        QTest::newRow("command help") << QStringList{"compile", "--help"} << 0 << "Usage: rv318 compile [--json] CONFIG_DIR\n";
+        QTest::newRow("help before the command") << QStringList{"-h", "check"} << 0 << "Usage: rv318 check [--json] CONFIG_DIR\n";
+        QTest::newRow("version after a command") << QStringList{"inspect", "-v"} << 0 << "rv318 1.000";
+    }
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        const Run r = rv318(args);
+        QCOMPARE(r.status, status);
+        QVERIFY2((status == 0 ? r.out : r.err).contains(text), qPrintable(r.out + r.err));
+        if (status != 0)
+            QVERIFY(r.out.isEmpty());
     }
 
     void compileExample()
@@ -110,7 +137,7 @@ private slots:
     void jsonOutput()
     {
         const QString dir = configuration("json");
-        const Run c = rv318({"compile", dir, "--json"});
+        const Run c = rv318({"--json", "compile", dir}); // options before the command too
         QCOMPARE(c.status, 0);
         const QJsonObject co = jsonOf(c);
         QCOMPARE(co["status"].toInt(), 0);
@@ -128,10 +155,13 @@ private slots:
         const QJsonObject b1 = io["bank1"].toObject();
         QCOMPARE(b1["storedChecksum"].toDouble(), b1["computedChecksum"].toDouble());
         QCOMPARE(b1["masterType"].toInt(), 0);
-        const QJsonObject dmx = b1["dmxNonZero"].toObject();
+        // Channels as numbers: [{"channel": 1, "value": 255}, ...]
+        const QJsonArray dmx = b1["dmxNonZero"].toArray();
         QCOMPARE(dmx.size(), 5);
-        QCOMPARE(dmx["1"].toInt(), 255);
-        QCOMPARE(dmx["24"].toInt(), 200);
+        QCOMPARE(dmx.at(0).toObject()["channel"].toInt(), 1);
+        QCOMPARE(dmx.at(0).toObject()["value"].toInt(), 255);
+        QCOMPARE(dmx.at(4).toObject()["channel"].toInt(), 24);
+        QCOMPARE(dmx.at(4).toObject()["value"].toInt(), 200);
         const QJsonArray records = io["bank2"].toObject()["records"].toArray();
         QCOMPARE(records.size(), 3);
         const QJsonObject routed = records.at(2).toObject();
@@ -153,7 +183,7 @@ private slots:
         QTest::addColumn<int>("records");
         QTest::addColumn<QString>("flags");
 
-        QTest::newRow("empty folder") << "" << false << 4558.0 << 0 << "00 00 10 00";
+        QTest::newRow("DMX file root only") << "dmx-root-only" << false << 4558.0 << 0 << "00 00 10 00";
         QTest::newRow("ParGen.xml root only") << "root-only" << false << 6410.0 << 0 << "04 00 10 00";
         QTest::newRow("example") << "" << true << -1.0 << 3 << "04 00 10 00";
         QTest::newRow("MS/TP, DMX IN, routed writes") << "mstp-in" << true << -1.0 << 3 << "00 20 10 00";
@@ -179,9 +209,14 @@ private slots:
         if (checksum >= 0)
             QCOMPARE(b1["storedChecksum"].toDouble(), checksum);
         QCOMPARE(b2["records"].toArray().size(), records);
-        for (const QJsonValue &f : b1["fields"].toArray())
-            if (f.toObject()["name"].toString() == QLatin1String("Function_Flags"))
-                QCOMPARE(f.toObject()["value"].toString(), flags);
+        for (const QJsonValue &f : b1["fields"].toArray()) {
+            if (f.toObject()["name"].toString() != QLatin1String("Function_Flags"))
+                continue;
+            QStringList bytes; // the four bytes as stored, numbers in the JSON
+            for (const QJsonValue &b : f.toObject()["value"].toArray())
+                bytes << QStringLiteral("%1").arg(b.toInt(), 2, 16, QLatin1Char('0'));
+            QCOMPARE(bytes.join(' '), flags);
+        }
     }
 
     void compileStatus_data()
@@ -217,7 +252,10 @@ private slots:
         QCOMPARE(j.status, status);
         const QJsonObject o = jsonOf(j);
         QCOMPARE(o["status"].toInt(), status);
-        QVERIFY(o["error"].toString().contains(message));
+        const QJsonArray errors = o["errors"].toArray();
+        QCOMPARE(errors.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY(errors.at(0).toObject()["message"].toString().contains(message));
     }
 
     void compileOtherFailures()
@@ -225,6 +263,13 @@ private slots:
         const Run missing = rv318({"compile", tmp.filePath("no-such-configuration")});
         QCOMPARE(missing.status, 1);
         QVERIFY2(missing.err.contains("no-such-configuration"), qPrintable(missing.err));
+
+        // A folder without a project file is no configuration: nothing is written into it.
+        const QString empty = configuration("not-a-configuration", QString(), false);
+        const Run e = rv318({"compile", empty});
+        QCOMPARE(e.status, 1);
+        QVERIFY2(e.err.contains("not a configuration"), qPrintable(e.err));
+        QVERIFY(QDir(empty).isEmpty());
 
         // A `bin` that is a file: root cannot write through it either.
         const QString dir = configuration("bin-is-a-file");
@@ -294,6 +339,9 @@ private slots:
         const Run j = rv318({"inspect", bank1, "--json"});
         QCOMPARE(j.status, 1);
         QCOMPARE(jsonOf(j)["ok"].toBool(), false);
+        const QJsonObject error = jsonOf(j)["errors"].toArray().at(0).toObject();
+        QCOMPARE(error["file"].toString(), QDir::toNativeSeparators(bank1));
+        QVERIFY(error["message"].toString().contains("checksum mismatch"));
 
         QFile b2(dir + "/bin/bank2.bin");
         QVERIFY(b2.resize(100));
@@ -353,18 +401,19 @@ private slots:
         const QJsonObject o = jsonOf(j);
         QCOMPARE(o["command"].toString(), QStringLiteral("check"));
         QCOMPARE(o["status"].toInt(), status);
-        QCOMPARE(o["failures"].toArray().size(), status == 4 ? lines.size() - 1 : 0);
+        const QJsonArray errors = o["errors"].toArray();
+        QCOMPARE(errors.size(), status == 4 ? lines.size() - 1 : status == 2 ? 1 : 0);
         if (status == 2)
-            QVERIFY(o["error"].toString().contains(lines.first()));
+            QVERIFY(errors.at(0).toObject()["message"].toString().contains(lines.first()));
     }
 
     void checkJsonNamesEachFailure()
     {
         const QString dir = configuration("check-json", "check-faults");
-        const QJsonArray failures = jsonOf(rv318({"check", dir, "--json"}))["failures"].toArray();
+        const QJsonArray failures = jsonOf(rv318({"check", dir, "--json"}))["errors"].toArray();
         QCOMPARE(failures.size(), 5);
         const QJsonObject write = failures.at(3).toObject();
-        QCOMPARE(write["file"].toString(), QStringLiteral("BACnet_Master_Access.xml"));
+        QCOMPARE(write["file"].toString(), QDir::toNativeSeparators(dir + "/BACnet_Master_Access.xml"));
         QCOMPARE(write["table"].toString(), QStringLiteral("BACnet Write"));
         QCOMPARE(write["row"].toInt(), 1);
         QCOMPARE(write["column"].toString(), QStringLiteral("Data_Type"));
@@ -376,9 +425,12 @@ private slots:
 
     void checkOtherStatuses()
     {
-        QCOMPARE(rv318({"check"}).status, 1);
+        QCOMPARE(rv318({"check"}).status, 64);
         QCOMPARE(rv318({"check", tmp.filePath("no-such-configuration")}).status, 1);
-        QCOMPARE(rv318({"check", demo, "--frobnicate"}).status, 1);
+        const Run empty = rv318({"check", configuration("check-not-a-configuration", QString(), false)});
+        QCOMPARE(empty.status, 1);
+        QVERIFY2(empty.err.contains("not a configuration"), qPrintable(empty.err));
+        QCOMPARE(rv318({"check", demo, "--frobnicate"}).status, 64);
 
         // A project file that cannot be read is no XML fault.
         const QString unreadable = configuration("check-unreadable");
@@ -400,6 +452,50 @@ private slots:
         const Run r = rv318({"check", dir});
         QCOMPARE(r.status, 4);
         QVERIFY2(r.out.contains("BACnet_Master_Access.xml: BACnet Read, row 513: rows beyond row 512: 3,"), qPrintable(r.out));
+    }
+
+    // Every command's JSON has one shape: command, ok (status 0), status, errors and notes as
+    // arrays of objects that hold a message and, where known, a file.
+    void oneJsonShape_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("target"); // below the configuration; empty: the folder
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("file");   // the first error's file, below the configuration
+
+        QTest::newRow("compile done") << "compile" << "" << "" << 0 << "";
+        QTest::newRow("compile, damaged file") << "compile" << "malformed-dmx" << "" << 2 << "DMX_Default_Values.xml";
+        QTest::newRow("compile, bank type") << "compile" << "master-type-3" << "" << 3 << "ParGen.xml";
+        QTest::newRow("inspect, no images") << "inspect" << "" << "" << 1 << "bin/bank1.bin";
+        QTest::newRow("check passes") << "check" << "" << "" << 0 << "";
+        QTest::newRow("check fails") << "check" << "check-faults" << "" << 4 << "ParGen.xml";
+        QTest::newRow("check, damaged file") << "check" << "malformed-access" << "" << 2 << "BACnet_Master_Access.xml";
+    }
+    void oneJsonShape()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, fixture);
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        QFETCH(QString, file);
+        const QString dir = configuration(QStringLiteral("shape-") + QTest::currentDataTag(), fixture);
+        QVERIFY(!dir.isEmpty());
+        const Run r = rv318({command, "--json", target.isEmpty() ? dir : dir + "/" + target});
+        QCOMPARE(r.status, status);
+        const QJsonObject o = jsonOf(r);
+        QCOMPARE(o["command"].toString(), command);
+        QCOMPARE(o["status"].toInt(-1), status);
+        QVERIFY(o["ok"].isBool());
+        QCOMPARE(o["ok"].toBool(), status == 0);
+        QVERIFY(o["errors"].isArray() && o["notes"].isArray());
+        const QJsonArray errors = o["errors"].toArray();
+        QCOMPARE(errors.isEmpty(), status == 0);
+        for (const QJsonArray &list : {errors, o["notes"].toArray()})
+            for (const QJsonValue &e : list)
+                QVERIFY2(e.isObject() && !e.toObject()["message"].toString().isEmpty(), qPrintable(r.out));
+        if (!file.isEmpty())
+            QCOMPARE(errors.at(0).toObject()["file"].toString(), QDir::toNativeSeparators(dir + "/" + file));
     }
 
     void headlessDemo()

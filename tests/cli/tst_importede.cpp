@@ -163,9 +163,9 @@ void TestImportEde::refusals_data()
     QTest::newRow("missing EDE file") << "demo" << QByteArray("-") << QStringList{"--address", "10.0.0.9"} << 1
                                       << "no such file";
     QTest::newRow("both tables refused") << "demo" << QByteArray()
-                                         << QStringList{"--address", "10.0.0.9", "--only-read", "--only-write"} << 1
+                                         << QStringList{"--address", "10.0.0.9", "--only-read", "--only-write"} << 64
                                          << "Usage: rv318 import-ede";
-    QTest::newRow("no address") << "demo" << QByteArray() << QStringList{} << 1 << "Usage: rv318 import-ede";
+    QTest::newRow("no address") << "demo" << QByteArray() << QStringList{} << 64 << "Usage: rv318 import-ede";
     // A full read table: 510 rows in use, room for two of the six objects.
     QTest::newRow("objects do not fit") << "full" << QByteArray() << QStringList{"--address", "10.0.0.9"} << 4
                                         << "4 objects were not added, from object 3 (Damper 1111) on";
