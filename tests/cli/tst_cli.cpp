@@ -11,26 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ToolRun.h"
+
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
-Run rv318(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(RV318_BIN_DIR "/rv318"), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QJsonObject jsonOf(const Run &r)
 {
@@ -78,10 +64,10 @@ private:
 private slots:
     void helpAndVersion()
     {
-        const Run v = rv318({"--version"});
+        const Run v = runRv318({"--version"});
         QCOMPARE(v.status, 0);
         QCOMPARE(v.out, QStringLiteral("rv318 1.000\n"));
-        const Run h = rv318({"--help"});
+        const Run h = runRv318({"--help"});
         QCOMPARE(h.status, 0);
         QVERIFY(h.out.contains("compile CONFIG_DIR") && h.out.contains("inspect FILE_OR_CONFIG_DIR"));
         QVERIFY(h.out.contains("check CONFIG_DIR"));
@@ -109,7 +95,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         QFETCH(QString, text);
-        const Run r = rv318(args);
+        const Run r = runRv318(args);
         QCOMPARE(r.status, status);
         QVERIFY2((status == 0 ? r.out : r.err).contains(text), qPrintable(r.out + r.err));
         if (status != 0)
@@ -120,14 +106,14 @@ private slots:
     {
         const QString dir = configuration("demo");
         QVERIFY(!dir.isEmpty());
-        const Run r = rv318({"compile", dir});
+        const Run r = runRv318({"compile", dir});
         QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
         QVERIFY(r.out.contains("bank type: 0 (BACnet/IP)"));
         QVERIFY(r.out.contains("records: 3"));
         QCOMPARE(readAll(dir + "/bin/bank1.bin").size(), 2560);
         QCOMPARE(readAll(dir + "/bin/bank2.bin").size(), 3 * 48);
 
-        const Run i = rv318({"inspect", dir});
+        const Run i = runRv318({"inspect", dir});
         QVERIFY2(i.status == 0, qPrintable(i.out + i.err));
         QVERIFY(i.out.contains("\"dmx-gateway\""));
         QVERIFY(i.out.contains("destination net 5 len 6 address 10.0.5.30:47808"));
@@ -137,7 +123,7 @@ private slots:
     void jsonOutput()
     {
         const QString dir = configuration("json");
-        const Run c = rv318({"--json", "compile", dir}); // options before the command too
+        const Run c = runRv318({"--json", "compile", dir}); // options before the command too
         QCOMPARE(c.status, 0);
         const QJsonObject co = jsonOf(c);
         QCOMPARE(co["status"].toInt(), 0);
@@ -148,7 +134,7 @@ private slots:
         QCOMPARE(co["bank2Length"].toInt(), 144);
         QVERIFY(co["notes"].toArray().isEmpty());
 
-        const Run i = rv318({"inspect", dir, "--json"});
+        const Run i = runRv318({"inspect", dir, "--json"});
         QCOMPARE(i.status, 0);
         const QJsonObject io = jsonOf(i);
         QCOMPARE(io["ok"].toBool(), true);
@@ -197,9 +183,9 @@ private slots:
         QFETCH(QString, flags);
         const QString dir = configuration(QStringLiteral("clean-") + QTest::currentDataTag(), fixture, fromExample);
         QVERIFY(!dir.isEmpty());
-        QCOMPARE(rv318({"compile", dir}).status, 0);
+        QCOMPARE(runRv318({"compile", dir}).status, 0);
 
-        const Run i = rv318({"inspect", dir, "--json"});
+        const Run i = runRv318({"inspect", dir, "--json"});
         QCOMPARE(i.status, 0);
         const QJsonObject o = jsonOf(i);
         const QJsonObject b1 = o["bank1"].toObject();
@@ -240,7 +226,7 @@ private slots:
         const QString dir = configuration(QStringLiteral("status-") + QTest::currentDataTag(), fixture);
         QVERIFY(!dir.isEmpty());
 
-        const Run r = rv318({"compile", dir});
+        const Run r = runRv318({"compile", dir});
         QVERIFY2(r.status == status, qPrintable(r.out + r.err));
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(QFile::exists(dir + "/bin/bank1.bin"), written);
@@ -248,7 +234,7 @@ private slots:
         if (written)
             QCOMPARE(readAll(dir + "/bin/bank1.bin").size(), 2560);
 
-        const Run j = rv318({"compile", dir, "--json"});
+        const Run j = runRv318({"compile", dir, "--json"});
         QCOMPARE(j.status, status);
         const QJsonObject o = jsonOf(j);
         QCOMPARE(o["status"].toInt(), status);
@@ -260,13 +246,13 @@ private slots:
 
     void compileOtherFailures()
     {
-        const Run missing = rv318({"compile", tmp.filePath("no-such-configuration")});
+        const Run missing = runRv318({"compile", tmp.filePath("no-such-configuration")});
         QCOMPARE(missing.status, 1);
         QVERIFY2(missing.err.contains("no-such-configuration"), qPrintable(missing.err));
 
         // A folder without a project file is no configuration: nothing is written into it.
         const QString empty = configuration("not-a-configuration", QString(), false);
-        const Run e = rv318({"compile", empty});
+        const Run e = runRv318({"compile", empty});
         QCOMPARE(e.status, 1);
         QVERIFY2(e.err.contains("not a configuration"), qPrintable(e.err));
         QVERIFY(QDir(empty).isEmpty());
@@ -276,14 +262,14 @@ private slots:
         QFile bin(dir + "/bin");
         QVERIFY(bin.open(QIODevice::WriteOnly));
         bin.close();
-        const Run r = rv318({"compile", dir});
+        const Run r = runRv318({"compile", dir});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("bin"), qPrintable(r.err));
 
         // A project file that cannot be read stops the compile like a damaged one, but is no XML fault.
         const QString unreadable = configuration("pargen-is-a-folder");
         QVERIFY(QFile::remove(unreadable + "/ParGen.xml") && QDir().mkpath(unreadable + "/ParGen.xml/x"));
-        const Run u = rv318({"compile", unreadable});
+        const Run u = runRv318({"compile", unreadable});
         QCOMPARE(u.status, 1);
         QVERIFY2(u.err.contains("ParGen.xml"), qPrintable(u.err));
         QVERIFY(!QFile::exists(unreadable + "/bin/bank1.bin"));
@@ -305,14 +291,14 @@ private slots:
         access.write(("<BACnet_Master_Access><BACnet_Read>" + rows + "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>").toUtf8());
         access.close();
 
-        const Run r = rv318({"compile", dir});
+        const Run r = runRv318({"compile", dir});
         QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
         QCOMPARE(r.out.count(QStringLiteral("note: ")), 2);
         QVERIFY(r.out.contains("records: 1024"));
         QCOMPARE(readAll(dir + "/bin/bank2.bin").size(), 1024 * 48);
-        QCOMPARE(jsonOf(rv318({"compile", dir, "--json"}))["notes"].toArray().size(), 2);
+        QCOMPARE(jsonOf(runRv318({"compile", dir, "--json"}))["notes"].toArray().size(), 2);
 
-        const Run i = rv318({"inspect", dir, "--json"});
+        const Run i = runRv318({"inspect", dir, "--json"});
         QCOMPARE(i.status, 0);
         const QJsonObject first = jsonOf(i)["bank2"].toObject()["records"].toArray().at(0).toObject();
         QCOMPARE(first["destinationLength"].toInt(), 8);
@@ -322,10 +308,10 @@ private slots:
     void inspectFindsDamage()
     {
         const QString dir = configuration("damage");
-        QCOMPARE(rv318({"compile", dir}).status, 0);
+        QCOMPARE(runRv318({"compile", dir}).status, 0);
         const QString bank1 = dir + "/bin/bank1.bin";
-        QCOMPARE(rv318({"inspect", bank1}).status, 0);
-        QCOMPARE(rv318({"inspect", dir + "/bin"}).status, 0);
+        QCOMPARE(runRv318({"inspect", bank1}).status, 0);
+        QCOMPARE(runRv318({"inspect", dir + "/bin"}).status, 0);
 
         QByteArray bytes = readAll(bank1);
         bytes[300] = char(bytes[300] ^ 0x40);
@@ -333,10 +319,10 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        const Run r = rv318({"inspect", dir});
+        const Run r = runRv318({"inspect", dir});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("checksum mismatch"), qPrintable(r.err));
-        const Run j = rv318({"inspect", bank1, "--json"});
+        const Run j = runRv318({"inspect", bank1, "--json"});
         QCOMPARE(j.status, 1);
         QCOMPARE(jsonOf(j)["ok"].toBool(), false);
         const QJsonObject error = jsonOf(j)["errors"].toArray().at(0).toObject();
@@ -345,10 +331,10 @@ private slots:
 
         QFile b2(dir + "/bin/bank2.bin");
         QVERIFY(b2.resize(100));
-        QCOMPARE(rv318({"inspect", dir + "/bin/bank2.bin"}).status, 1);
-        QCOMPARE(rv318({"inspect", tmp.filePath("nothing-here")}).status, 1);
+        QCOMPARE(runRv318({"inspect", dir + "/bin/bank2.bin"}).status, 1);
+        QCOMPARE(runRv318({"inspect", tmp.filePath("nothing-here")}).status, 1);
         QVERIFY(b2.resize(64 * 1024 * 1024));
-        const Run big = rv318({"inspect", dir + "/bin/bank2.bin"});
+        const Run big = runRv318({"inspect", dir + "/bin/bank2.bin"});
         QCOMPARE(big.status, 1);
         QVERIFY2(big.err.contains("too large"), qPrintable(big.err));
     }
@@ -385,7 +371,7 @@ private slots:
         QVERIFY(!dir.isEmpty());
         const QByteArray before = readAll(dir + "/BACnet_Master_Access.xml");
 
-        const Run r = rv318({"check", dir});
+        const Run r = runRv318({"check", dir});
         QVERIFY2(r.status == status, qPrintable(r.out + r.err));
         const QString report = status == 0 || status == 4 ? r.out : r.err;
         for (const QString &line : lines)
@@ -396,7 +382,7 @@ private slots:
         QCOMPARE(readAll(dir + "/BACnet_Master_Access.xml"), before);
         QVERIFY(!QFile::exists(dir + "/bin/bank1.bin"));
 
-        const Run j = rv318({"check", dir, "--json"});
+        const Run j = runRv318({"check", dir, "--json"});
         QCOMPARE(j.status, status);
         const QJsonObject o = jsonOf(j);
         QCOMPARE(o["command"].toString(), QStringLiteral("check"));
@@ -410,7 +396,7 @@ private slots:
     void checkJsonNamesEachFailure()
     {
         const QString dir = configuration("check-json", "check-faults");
-        const QJsonArray failures = jsonOf(rv318({"check", dir, "--json"}))["errors"].toArray();
+        const QJsonArray failures = jsonOf(runRv318({"check", dir, "--json"}))["errors"].toArray();
         QCOMPARE(failures.size(), 5);
         const QJsonObject write = failures.at(3).toObject();
         QCOMPARE(write["file"].toString(), QDir::toNativeSeparators(dir + "/BACnet_Master_Access.xml"));
@@ -425,17 +411,17 @@ private slots:
 
     void checkOtherStatuses()
     {
-        QCOMPARE(rv318({"check"}).status, 64);
-        QCOMPARE(rv318({"check", tmp.filePath("no-such-configuration")}).status, 1);
-        const Run empty = rv318({"check", configuration("check-not-a-configuration", QString(), false)});
+        QCOMPARE(runRv318({"check"}).status, 64);
+        QCOMPARE(runRv318({"check", tmp.filePath("no-such-configuration")}).status, 1);
+        const Run empty = runRv318({"check", configuration("check-not-a-configuration", QString(), false)});
         QCOMPARE(empty.status, 1);
         QVERIFY2(empty.err.contains("not a configuration"), qPrintable(empty.err));
-        QCOMPARE(rv318({"check", demo, "--frobnicate"}).status, 64);
+        QCOMPARE(runRv318({"check", demo, "--frobnicate"}).status, 64);
 
         // A project file that cannot be read is no XML fault.
         const QString unreadable = configuration("check-unreadable");
         QVERIFY(QFile::remove(unreadable + "/DMX_Default_Values.xml") && QDir().mkpath(unreadable + "/DMX_Default_Values.xml/x"));
-        const Run u = rv318({"check", unreadable});
+        const Run u = runRv318({"check", unreadable});
         QCOMPARE(u.status, 1);
         QVERIFY2(u.err.contains("DMX_Default_Values.xml"), qPrintable(u.err));
 
@@ -449,7 +435,7 @@ private slots:
         QVERIFY(access.open(QIODevice::WriteOnly | QIODevice::Truncate));
         access.write(("<BACnet_Master_Access><BACnet_Read>" + rows + "</BACnet_Read></BACnet_Master_Access>").toUtf8());
         access.close();
-        const Run r = rv318({"check", dir});
+        const Run r = runRv318({"check", dir});
         QCOMPARE(r.status, 4);
         QVERIFY2(r.out.contains("BACnet_Master_Access.xml: BACnet Read, row 513: rows beyond row 512: 3,"), qPrintable(r.out));
     }
@@ -481,7 +467,7 @@ private slots:
         QFETCH(QString, file);
         const QString dir = configuration(QStringLiteral("shape-") + QTest::currentDataTag(), fixture);
         QVERIFY(!dir.isEmpty());
-        const Run r = rv318({command, "--json", target.isEmpty() ? dir : dir + "/" + target});
+        const Run r = runRv318({command, "--json", target.isEmpty() ? dir : dir + "/" + target});
         QCOMPARE(r.status, status);
         const QJsonObject o = jsonOf(r);
         QCOMPARE(o["command"].toString(), command);

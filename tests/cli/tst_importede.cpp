@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ToolRun.h"
+
 using namespace rv318;
 
 namespace {
@@ -20,25 +22,7 @@ const QString Ede = QStringLiteral(RV318_EDE_FIXTURE);
 const QString Demo = QStringLiteral(RV318_EXAMPLES_DIR "/demo-ip");
 const QString CliFixtures = QStringLiteral(RV318_FIXTURES);
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
-
-Run runTool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(RV318_BIN_DIR "/rv318"), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using Run = ToolRun;
 
 bool copyFiles(const QString &from, const QString &to)
 {
@@ -101,7 +85,7 @@ void TestImportEde::realFileSavedAndCompiled()
     QVERIFY(before.load(access).ok());
     const qsizetype readBefore = before.readRows.size(), writeBefore = before.writeRows.size();
 
-    const Run r = runTool({"import-ede", conf, Ede, "--address", "192.168.1.77", "--json"});
+    const Run r = runRv318({"import-ede", conf, Ede, "--address", "192.168.1.77", "--json"});
     QCOMPARE(r.status, 0);
     const QJsonObject json = r.json();
     QCOMPARE(json.value("command").toString(), QStringLiteral("import-ede"));
@@ -130,13 +114,13 @@ void TestImportEde::realFileSavedAndCompiled()
     QCOMPARE(written.value(AccessSection::Write, "Priority"), QStringLiteral("0"));
 
     // The saved configuration compiles: 3 enabled example rows and the 6 imported ones.
-    const Run compile = runTool({"compile", conf, "--json"});
+    const Run compile = runRv318({"compile", conf, "--json"});
     QCOMPARE(compile.status, 0);
     QCOMPARE(compile.json().value("recordCount").toInt(), 9);
 
     // The text report names rows and positions too.
     QVERIFY(copyFiles(Demo, conf));
-    const Run text = runTool({"import-ede", conf, Ede, "--address=192.168.1.77", "--only-write"});
+    const Run text = runRv318({"import-ede", conf, Ede, "--address=192.168.1.77", "--only-write"});
     QCOMPARE(text.status, 0);
     QVERIFY2(text.out.contains("write row 1: Analog Output 1234 at position 0, 4 bytes"), qPrintable(text.out));
     QVERIFY(!text.out.contains("read row"));
@@ -202,7 +186,7 @@ void TestImportEde::refusals()
     }
     const QByteArray accessBefore = readAll(conf + "/BACnet_Master_Access.xml");
 
-    const Run r = runTool(QStringList{"import-ede", conf, edePath} + options);
+    const Run r = runRv318(QStringList{"import-ede", conf, edePath} + options);
     QCOMPARE(r.status, status);
     QVERIFY2((r.out + r.err).contains(says), qPrintable(r.out + r.err));
     if (status != 0 || options.contains("--dry-run"))
@@ -210,7 +194,7 @@ void TestImportEde::refusals()
 
     // The same run with --json: one object with the same status.
     if (!says.startsWith("Usage")) {
-        const Run j = runTool(QStringList{"import-ede", conf, edePath, "--json"} + options);
+        const Run j = runRv318(QStringList{"import-ede", conf, edePath, "--json"} + options);
         QCOMPARE(j.status, status);
         QCOMPARE(j.json().value("status").toInt(), status);
         QCOMPARE(j.json().value("command").toString(), QStringLiteral("import-ede"));

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ToolRun.h"
+
 #include <sys/mount.h>
 
 using namespace rv318;
@@ -32,24 +34,7 @@ QByteArray bank1(quint32 records, char fill)
     return b;
 }
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runRv318(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(RV318_BIN_DIR "/rv318"), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using Run = ToolRun;
 
 // The example configuration copied to `dir`; `variant` changes one object instance so that the
 // images differ while the record count stays.
