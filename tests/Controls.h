@@ -8,25 +8,25 @@
 #include <QString>
 #include <QtTest>
 
-#include <source_location>
-
 struct MissingControl {};
 
+// The caller's file and line come from __builtin_FILE / __builtin_LINE (GCC, Clang and MSVC):
+// std::source_location is not there with every compiler and standard library pair in use.
 template<class T>
-T *control(const QObject *parent, const QString &name,
-           std::source_location where = std::source_location::current())
+T *control(const QObject *parent, const QString &name, const char *file = __builtin_FILE(),
+           int line = __builtin_LINE())
 {
     if (parent)
         if (T *found = parent->findChild<T *>(name))
             return found;
     const QByteArray message = "no " + QByteArray(T::staticMetaObject.className()) + " named \"" + name.toUtf8()
                              + "\" in " + (parent ? parent->objectName().toUtf8() : QByteArray("nothing"));
-    QTest::qFail(message.constData(), where.file_name(), int(where.line()));
+    QTest::qFail(message.constData(), file, line);
     throw MissingControl{};
 }
 
 template<class T>
-T *control(const QObject *parent, const char *name, std::source_location where = std::source_location::current())
+T *control(const QObject *parent, const char *name, const char *file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    return control<T>(parent, QString::fromLatin1(name), where);
+    return control<T>(parent, QString::fromLatin1(name), file, line);
 }
