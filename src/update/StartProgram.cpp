@@ -20,6 +20,18 @@
 #  include <windows.h>
 #endif
 
+#if defined(__has_feature)
+#  if __has_feature(address_sanitizer)
+#    define RV318_LEAK_CHECKER 1
+#  endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#  define RV318_LEAK_CHECKER 1
+#endif
+#ifdef RV318_LEAK_CHECKER
+#  include <sanitizer/lsan_interface.h>
+#endif
+
 namespace rv318 {
 
 namespace {
@@ -96,6 +108,17 @@ QString startFailure(const QString &program, const QProcess &process, const Lang
     return process.errorString();
 }
 
+// The flasher's process object outlives the wait and, when the configurator quits first, the
+// configurator: never freeing it is what keeps the flasher running.
+void markIntendedLeak(QProcess *process)
+{
+#ifdef RV318_LEAK_CHECKER
+    __lsan_ignore_object(process);
+#else
+    Q_UNUSED(process);
+#endif
+}
+
 } // namespace
 
 ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, ProgramWindow tipo, int waitBoundMs,
@@ -166,6 +189,7 @@ ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, Pr
         ProgramWaitDialog wait(parent, program.fileName(), waitBoundMs, texts);
         QTimer bound;
         bound.setSingleShot(true);
+        bound.setTimerType(Qt::PreciseTimer);   // a coarse timer may end the wait 5 % early
         QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
         bound.start(int(std::max<qint64>(0, waitBoundMs - clock.elapsed())));
         QTimer tick;
@@ -187,6 +211,8 @@ ProgramRun Start_Program(const QString &NomeSW, const QStringList &Parameter, Pr
     if (ended) {
         process->deleteLater();
     } else {
+        // Left alive on purpose (see above): a leak checker is told so.
+        markIntendedLeak(process);
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
