@@ -101,14 +101,6 @@ QString sectionCaption(const Globals &g, AccessSection s)
     return g.lang(s == AccessSection::Read ? 606 : 607);
 }
 
-QPushButton *makePanelButton(QWidget *panel, const char *name)
-{
-    QPushButton *b = makeFlatButton(panel, QRect(0, 6, ButtonWidth, 28));
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFBACnetAccess::TFBACnetAccess(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)

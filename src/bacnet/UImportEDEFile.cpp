@@ -31,14 +31,6 @@ constexpr int ButtonWidth = 110;
 // Column widths; Description takes what is left.
 constexpr int Widths[EdeVarModel::ColumnCount] = {36, 50, 42, 42, 130, 80, 66, 200, 88, 70, 74};
 
-QPushButton *makePanelButton(QWidget *panel, const char *name)
-{
-    QPushButton *b = makeFlatButton(panel, QRect(0, 6, ButtonWidth, 28));
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFImportEDEFile::TFImportEDEFile(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)

@@ -280,4 +280,12 @@ void setTabOrderByPosition(QWidget *window)
     relinkChain(controls);
 }
 
+QPushButton *makePanelButton(QWidget *panel, const char *name)
+{
+    QPushButton *b = makeFlatButton(panel, QRect(0, 6, 110, 28));
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace rv318

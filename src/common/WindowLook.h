@@ -29,6 +29,9 @@ TitlePanel makeTitlePanel(QWidget *window, int width, int height = 69);
 
 // A flat button at `geometry` that turns orange while pressed.
 QPushButton *makeFlatButton(QWidget *parent, const QRect &geometry, const QString &text = QString());
+// A flat button of a table window's button panel: 110 × 28 at the panel's top margin, named, and
+// never pressed by Enter (Enter belongs to the table).
+QPushButton *makePanelButton(QWidget *panel, const char *name);
 
 struct ButtonPanel {
     QWidget *P_Button = nullptr;
