@@ -6,6 +6,8 @@
 #include "common/LangTable.h"
 #include "common/TextRules.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -59,6 +61,9 @@ ChannelUsage channelUsage(const TextGrid &grid, AccessSection section, int maste
     u.channelCount = channelCount;
     const Columns col = columnsOf(section);
     const int lastRow = std::min(grid.rowCount() - 1, Access_Data_Rows);
+    u.rows.reserve(lastRow);
+    // A table names few object types, row after row: each is looked up in the vocabulary once.
+    QHash<QString, int> bytesOfType;
     for (int r = 1; r <= lastRow && accessRowInUse(grid, r, masterType); ++r) {
         if (enableIsNo(grid.cell(r, ReadCol::Enable)))
             continue;
@@ -72,7 +77,10 @@ ChannelUsage channelUsage(const TextGrid &grid, AccessSection section, int maste
         // as Position 0.
         const auto position = parseInt32(row.positionText);
         row.position = position && *position >= 0 ? *position : -1;
-        row.bytes = channelsOfObjectType(row.objectType);
+        auto known = bytesOfType.constFind(row.objectType);
+        if (known == bytesOfType.cend())
+            known = bytesOfType.insert(row.objectType, channelsOfObjectType(row.objectType));
+        row.bytes = *known;
         u.rows << row;
     }
 
