@@ -88,6 +88,11 @@ int ChannelGrid::channelAt(const QPoint &pos)
     return row * Columns + col + 1;
 }
 
+int ChannelGrid::rowCountOn(int channel) const
+{
+    return channel >= 1 && channel <= Dmx_Universe_Channels && m_usage ? m_count.at(channel - 1) : 0;
+}
+
 QColor ChannelGrid::cellColor(int channel) const
 {
     if (channel < 1 || channel > Dmx_Universe_Channels || !m_usage)
@@ -109,11 +114,9 @@ void ChannelGrid::paintCells(QPainter &p) const
         const QRect r = cellRect(channel);
         const QColor fill = cellColor(channel);
         p.fillRect(r, fill);
-        // A row that runs past the channel count keeps its colour there, hatched over grey.
-        if (m_usage && channel > m_usage->channelCount && m_count.at(channel - 1) > 0) {
-            p.fillRect(r, PastCountColour);
-            p.fillRect(r, QBrush(fill, Qt::BDiagPattern));
-        }
+        // A row that runs past the channel count keeps its colour there, struck through in grey.
+        if (m_usage && channel > m_usage->channelCount && m_count.at(channel - 1) > 0)
+            p.fillRect(r, QBrush(PastCountColour.darker(140), Qt::BDiagPattern));
         p.setPen(QColor(150, 150, 150));
         p.drawRect(r);
         p.setPen(fill.lightness() < 120 ? Qt::white : QColor(60, 60, 60));
@@ -276,9 +279,11 @@ void TFChannelMap::recompute()
 
 QString TFChannelMap::summary() const
 {
+    // Channels within the count that at least one row takes; what lies past it is a finding.
     int used = 0;
-    for (int c = 1; c <= Dmx_Universe_Channels; ++c)
-        used += m_grid->cellColor(c) != FreeColour && m_grid->cellColor(c) != PastCountColour ? 1 : 0;
+    const int within = std::clamp(m_channelCount, 0, Dmx_Universe_Channels);
+    for (int c = 1; c <= within; ++c)
+        used += m_grid->rowCountOn(c) > 0 ? 1 : 0;
     return m_g.lang(Msg_Channel_Summary).arg(sectionName()).arg(m_usage.rows.size()).arg(used).arg(m_channelCount);
 }
 

@@ -38,6 +38,8 @@ public:
     static int channelAt(const QPoint &pos);
     // What hovering the channel shows: the channel, its Position and each row on it.
     QString toolTipFor(int channel) const;
+    // How many rows take the channel.
+    int rowCountOn(int channel) const;
     // The colour a channel's cell is filled with.
     QColor cellColor(int channel) const;
     // Paints the cells into `p` from (0, 0), Columns × CellWidth by Rows × CellHeight.
