@@ -421,14 +421,14 @@ QString TFChannelMap::proposedFile(const char *suffix) const
     return m_g.Conf_Path.isEmpty() ? name : QDir(m_g.Conf_Path).filePath(name);
 }
 
-void TFChannelMap::Btn_Save_PNGClick()
+void TFChannelMap::exportTo(int captionEntry, const char *suffix, const QString &filter,
+                            bool (TFChannelMap::*write)(const QString &, QString *) const)
 {
-    const QString file = fileDialogs().saveFile(this, m_g.lang(Msg_Channel_Save_Png), proposedFile("png"),
-                                                QStringLiteral("PNG image (*.png)"));
+    const QString file = fileDialogs().saveFile(this, m_g.lang(captionEntry), proposedFile(suffix), filter);
     if (file.isEmpty())
         return;
     QString error;
-    if (!savePng(file, &error)) {
+    if (!(this->*write)(file, &error)) {
         L_Status->clear();
         dialogs().error(this, m_g.lang(Msg_Channel_Not_Written).arg(QDir::toNativeSeparators(file), error));
         return;
@@ -436,19 +436,14 @@ void TFChannelMap::Btn_Save_PNGClick()
     L_Status->setText(m_g.lang(Msg_Channel_Written).arg(QDir::toNativeSeparators(file)));
 }
 
+void TFChannelMap::Btn_Save_PNGClick()
+{
+    exportTo(Msg_Channel_Save_Png, "png", QStringLiteral("PNG image (*.png)"), &TFChannelMap::savePng);
+}
+
 void TFChannelMap::Btn_Print_PDFClick()
 {
-    const QString file = fileDialogs().saveFile(this, m_g.lang(Msg_Channel_Print_Pdf), proposedFile("pdf"),
-                                                QStringLiteral("PDF document (*.pdf)"));
-    if (file.isEmpty())
-        return;
-    QString error;
-    if (!printPdf(file, &error)) {
-        L_Status->clear();
-        dialogs().error(this, m_g.lang(Msg_Channel_Not_Written).arg(QDir::toNativeSeparators(file), error));
-        return;
-    }
-    L_Status->setText(m_g.lang(Msg_Channel_Written).arg(QDir::toNativeSeparators(file)));
+    exportTo(Msg_Channel_Print_Pdf, "pdf", QStringLiteral("PDF document (*.pdf)"), &TFChannelMap::printPdf);
 }
 
 } // namespace rv318

@@ -99,6 +99,9 @@ private:
     QSize reportSize() const;
     void paintReport(QPainter &p) const;
     QString proposedFile(const char *suffix) const;
+    // The save dialog, then `write`; the outcome told in the status line or an error box.
+    void exportTo(int captionEntry, const char *suffix, const QString &filter,
+                  bool (TFChannelMap::*write)(const QString &, QString *) const);
     void cellClicked(int channel);
 
     Globals &m_g;
