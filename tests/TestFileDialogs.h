@@ -1,5 +1,5 @@
 #pragma once
-// A FileDialogs seam for tests: records every open dialog and answers from a queue.
+// A FileDialogs seam for tests: records every open and save dialog and answers from a queue.
 
 #include "common/FileDialogs.h"
 
@@ -17,7 +17,16 @@ public:
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
 
-    QStringList folders;   // the folder each dialog opened in
+    QString saveFile(QWidget *, const QString &, const QString &file, const QString &filter) override
+    {
+        proposed << file;
+        filters << filter;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+
+    QStringList folders;   // the folder each open dialog opened in
+    QStringList proposed;  // the file each save dialog proposed
     QStringList filters;
-    QStringList answers;   // the next files chosen; an empty text (or none left) cancels
+    QStringList answers;   // the next files chosen to open; an empty text (or none left) cancels
+    QStringList saveAnswers;  // the same for the save dialogs
 };

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "bacnet/AccessChecks.h"
 #include "bacnet/EdeImport.h"
+#include "bacnet/UChannelMap.h"
 #include "bacnet/UImportEDEFile.h"
 #include "comm/ParGenFile.h"
 #include "common/Dialogs.h"
@@ -145,6 +146,17 @@ void TFBACnetAccess::FormCreate()
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBACnetAccess::Btn_CancelClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DelRowClick);
+    Btn_Channel_Map = makePanelButton(P_Button, "Btn_Channel_Map");
+    connect(Btn_Channel_Map, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Channel_MapClick);
+    FChannelMap = new TFChannelMap(m_g, this);
+    connect(FChannelMap, &TFChannelMap::rowActivated, this,
+            [this](AccessSection s, int row) { selectCell(s, row, positionColumn(s)); });
+    // Every change of a table (typing, row operations, load, import) reaches the map.
+    connect(this, &QDialog::finished, FChannelMap, &QWidget::hide);
+    for (const Sheet *sheet : {&m_read, &m_write}) {
+        connect(sheet->model, &QAbstractItemModel::dataChanged, FChannelMap, &TFChannelMap::refresh);
+        connect(sheet->model, &QAbstractItemModel::modelReset, FChannelMap, &TFChannelMap::refresh);
+    }
 
     resize(width, ClientHeight);
     setMinimumSize(640, 360);
@@ -224,6 +236,8 @@ void TFBACnetAccess::Set_Lang()
     Btn_DelRow->setText(m_g.lang(604));
     Btn_InsRow->setText(m_g.lang(605));
     Btn_Import_CSV->setText(m_g.lang(659));
+    Btn_Channel_Map->setText(m_g.lang(Msg_Channel_Map));
+    FChannelMap->Set_Lang();
     PageControl1->setTabText(PageControl1->indexOf(m_read.page), m_g.lang(606));
     PageControl1->setTabText(PageControl1->indexOf(m_write.page), m_g.lang(607));
     m_positionAsChannels = false;
@@ -265,7 +279,8 @@ void TFBACnetAccess::layoutControls(int w, int h)
     // import on the right.
     Btn_InsRow->move(290, 6);
     Btn_DelRow->move(290 + ButtonWidth + 8, 6);
-    Btn_Import_CSV->move(qMax(290 + 2 * (ButtonWidth + 8), w - 16 - ButtonWidth), 6);
+    Btn_Channel_Map->move(290 + 2 * (ButtonWidth + 8), 6);
+    Btn_Import_CSV->move(qMax(290 + 3 * (ButtonWidth + 8), w - 16 - ButtonWidth), 6);
 }
 
 bool TFBACnetAccess::FormShow()
@@ -335,6 +350,7 @@ bool TFBACnetAccess::FormShow()
         sheet->view->setCurrentIndex(sheet->model->indexOf(1, 1));
         sheet->view->scrollToTop();
     }
+    FChannelMap->setSource(&m_tables, visibleSheet().section, m_masterType, m_channelCount);
     m_loaded = true;
     return true;
 }
@@ -411,6 +427,15 @@ void TFBACnetAccess::Btn_Import_CSVClick()
     const QString notAdded = edeNotAddedMessage(added, vars, m_g.lang(606), m_g.lang(607));
     if (!notAdded.isEmpty())
         dialogs().error(this, notAdded);
+}
+
+void TFBACnetAccess::Btn_Channel_MapClick()
+{
+    if (!m_loaded)
+        return;
+    FChannelMap->show();
+    FChannelMap->raise();
+    FChannelMap->activateWindow();
 }
 
 bool TFBACnetAccess::closeGap(AccessSection s)

@@ -21,6 +21,7 @@ namespace rv318 {
 struct Globals;
 class ComboDelegate;
 class TextGridModel;
+class TFChannelMap;
 class TFImportEDEFile;
 
 class TFBACnetAccess : public QDialog {
@@ -52,6 +53,8 @@ public:
     // The EDE import: the open dialog over EDE_File_Path, the import window, and the chosen
     // objects appended to both tables; objects that find no free row are named in a message.
     void Btn_Import_CSVClick();
+    // The channel map of the table on view; it follows the edits while it is open.
+    void Btn_Channel_MapClick();
     // Both tables: true when every enabled row passes; else shows the first failure, selects
     // its cell and returns false.
     bool Controllo_dati();
@@ -110,7 +113,9 @@ private:
     QPushButton *Btn_InsRow = nullptr;
     QPushButton *Btn_DelRow = nullptr;
     QPushButton *Btn_Import_CSV = nullptr;
+    QPushButton *Btn_Channel_Map = nullptr;
     TFImportEDEFile *FImportEDEFile = nullptr;
+    TFChannelMap *FChannelMap = nullptr;
 };
 
 } // namespace rv318

@@ -33,7 +33,7 @@ constexpr std::array<ObjectType, 16> Object_Types{{
     {"Binary Value", 5, true, "Enumerated", 1},
     {"Life Safety Point", 21, true, nullptr, 2},
     {"Life Safety Zone", 22, true, nullptr, 2},
-    {"BitString Value", 39, true, "Bit String", 999},
+    {"BitString Value", 39, true, "Bit String", Variable_Length_Bytes},
 }};
 
 struct Property {

@@ -41,6 +41,9 @@ QString Aspected_Data_Type_Value(int Obj_Type, int Property_val);
 bool Is_EDE_Object_Type(int code);
 QString Get_ObjType_EDE(int code);
 QString Get_DataType_EDE(int code);
+// The channels an imported row of the type takes; Variable_Length_Bytes for a bit string, whose
+// length varies; 4 for a code outside the list.
 int Get_NumByte_EDE(int code);
+inline constexpr int Variable_Length_Bytes = 999;
 
 } // namespace rv318

@@ -2,6 +2,7 @@
 // folder's files, without a display. Each failure is named by file, table, row and column with
 // the text the window would show.
 
+#include "ChannelReport.h"
 #include "Commands.h"
 #include "JsonReport.h"
 #include "common/Globals.h"
@@ -34,6 +35,7 @@ QString failureLine(const Finding &f)
 
 struct Report {
     QList<Finding> failures;
+    QList<Finding> warnings;    // rows whose DMX channels collide, run past the count or are unreadable
     QStringList notes;
     QList<Finding> damaged;     // each file that is not well-formed
     QList<Finding> unreadable;  // each file that cannot be read
@@ -63,8 +65,9 @@ QString accessTableName(const LangTable &lang, AccessSection s)
     return lang.text(s == AccessSection::Read ? 606 : 607);
 }
 
-void checkAccess(const ProjectFiles &files, int masterType, const LangTable &lang, Report &report)
+void checkAccess(const ProjectFiles &files, const ParGenValues &settings, const LangTable &lang, Report &report)
 {
+    const int masterType = settings.BACnet_Master_Type;
     const QString &path = files.BACnet_Master_Access_Path;
     auto tables = std::make_unique<AccessTables>();
     const AccessTablesLoad load = loadAccessTables(path, *tables);
@@ -98,6 +101,8 @@ void checkAccess(const ProjectFiles &files, int masterType, const LangTable &lan
                                            .arg(notLoaded),
                                        name, table, Access_Data_Rows + 1};
     }
+    // The channels of the table the device gets.
+    report.warnings << channelWarnings(compiledChannelUsage(*tables, settings), lang, name);
 }
 
 void checkDmx(const ProjectFiles &files, const LangTable &lang, Report &report)
@@ -125,6 +130,13 @@ int runCheck(const CommandArgs &args, Streams io)
     JsonReport json(QStringLiteral("check"));
     json.data[QStringLiteral("configuration")] = confPath;
     Report report;
+    // With --strict the warnings are failures.
+    auto countWarnings = [&] {
+        if (args.strict) {
+            report.failures << report.warnings;
+            report.warnings.clear();
+        }
+    };
     // Failed checks first, then the files that stopped a check (or `error` when no file did).
     auto finish = [&](int status, const Finding &error = {}) {
         QList<Finding> stops = report.damaged + report.unreadable;
@@ -132,6 +144,7 @@ int runCheck(const CommandArgs &args, Streams io)
             stops << error;
         if (args.json) {
             json.errors = report.failures + stops;
+            json.warnings = report.warnings;
             for (const QString &note : report.notes)
                 json.notes << Finding{note};
             json.print(io.out, status);
@@ -139,6 +152,8 @@ int runCheck(const CommandArgs &args, Streams io)
         }
         for (const QString &note : report.notes)
             io.out << "note: " << note << '\n';
+        for (const Finding &f : report.warnings)
+            io.out << "warning: " << failureLine(f) << '\n';
         for (const Finding &f : report.failures)
             io.out << failureLine(f) << '\n';
         if (!stops.isEmpty()) {
@@ -149,7 +164,11 @@ int runCheck(const CommandArgs &args, Streams io)
                 messages << f.message;
             io.err << "rv318 check: " << messages.join(QStringLiteral("; ")) << '\n';
         } else if (status == Passed) {
-            io.out << "all checks passed\n";
+            io.out << "all checks passed";
+            if (!report.warnings.isEmpty())
+                io.out << " (" << report.warnings.size() << (report.warnings.size() == 1 ? " warning" : " warnings")
+                       << ")";
+            io.out << '\n';
         } else {
             io.out << report.failures.size() << (report.failures.size() == 1 ? " check" : " checks") << " failed\n";
         }
@@ -179,7 +198,7 @@ int runCheck(const CommandArgs &args, Streams io)
             report.notes << fileName(files.ParGen_Path) + QStringLiteral(": ") + lang.text(657) +
                                 QStringLiteral(" (the access tables are checked as for BACnet/IP)");
         // The access and DMX windows read the master type and the channel count from it.
-        checkAccess(files, parGen.values.BACnet_Master_Type, lang, report);
+        checkAccess(files, parGen.values, lang, report);
         checkDmx(files, lang, report);
     } else {
         // Their checks depend on the settings; still say whether the files themselves are sound.
@@ -190,6 +209,7 @@ int runCheck(const CommandArgs &args, Streams io)
         report.usable(readDmxDefaults(files.DMX_Default_Values_Path, 0).load, files.DMX_Default_Values_Path);
     }
 
+    countWarnings();
     if (!report.damaged.isEmpty())
         return finish(Malformed);
     if (!report.unreadable.isEmpty())

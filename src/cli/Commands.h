@@ -19,6 +19,7 @@ struct Streams {
 
 struct CommandArgs {
     bool json = false;
+    bool strict = false;  // check: warnings count as failures
     QString target;   // the one argument: the configuration folder or the file
 };
 
@@ -33,6 +34,7 @@ inline QString notAConfiguration(const QString &confPath)
 int runCompile(const CommandArgs &args, Streams io);
 int runInspect(const CommandArgs &args, Streams io);
 int runCheck(const CommandArgs &args, Streams io);
+int runMap(const CommandArgs &args, Streams io);
 // import-ede reads its own arguments (two positionals and options with values): all but the
 // command word, in the order given.
 int runImportEde(const QStringList &args, Streams io);

@@ -40,6 +40,7 @@ QJsonObject JsonReport::toJson(int status) const
     o[QStringLiteral("ok")] = status == 0;
     o[QStringLiteral("status")] = status;
     o[QStringLiteral("errors")] = toArray(errors);
+    o[QStringLiteral("warnings")] = toArray(warnings);
     o[QStringLiteral("notes")] = toArray(notes);
     return o;
 }

@@ -3,11 +3,14 @@
 //
 //   {"command": "check", "ok": false, "status": 4,
 //    "errors": [{"message": "...", "file": "...", ...}, ...],
+//    "warnings": [{"message": "...", "file": "...", ...}, ...],
 //    "notes":  [{"message": "...", ...}, ...],
 //    ...what the command found}
 //
 // `ok` is `status == 0`. Each error and note holds the line the text output prints as `message`,
 // the file it is about as `file` where known, and for a failed check its table, row and column.
+// Warnings have the members of errors and leave the status alone (check --strict counts them as
+// errors).
 // Numbers stay JSON numbers.
 
 #include <QJsonObject>
@@ -33,6 +36,7 @@ public:
     explicit JsonReport(const QString &command) : m_command(command) {}
 
     QList<Finding> errors;
+    QList<Finding> warnings;
     QList<Finding> notes;
     QJsonObject data;    // the command's own members, beside the shared ones
 

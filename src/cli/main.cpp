@@ -1,4 +1,4 @@
-// rv318: the configurator's file work without a display (compile, inspect, check, import-ede).
+// rv318: the configurator's file work without a display (compile, inspect, check, map, import-ede).
 
 #include "Commands.h"
 #include "common/Version.h"
@@ -38,18 +38,31 @@ const Command kCommands[] = {
      "      settings, the BACnet read and write tables, the DMX default values.\n"
      "      Prints each failure with its file, table, row and the window's message;\n"
      "      rows the access window could not keep (after a row without a key, or\n"
-     "      beyond row 512) are failures too. Writes nothing. A folder without a\n"
-     "      project file is not a configuration (1).\n"
-     "      Exit status: 0 every check passed; 4 a check failed; 2 a project file\n"
-     "      is not well-formed; 1 any other failure.\n",
+     "      beyond row 512) are failures too. Rows of the table the device gets that\n"
+     "      share DMX channels, run past the channel count or have no readable\n"
+     "      Position are warnings (see map); with --strict they are failures.\n"
+     "      Writes nothing. A folder without a project file is not a configuration (1).\n"
+     "      Exit status: 0 every check passed (warnings or not, unless --strict);\n"
+     "      4 a check failed; 2 a project file is not well-formed; 1 any other failure.\n",
      rv318::cli::runCheck},
+    {"map", "CONFIG_DIR",
+     "      Prints the DMX channels each enabled row of the access table takes: the\n"
+     "      read table when the gateway sends DMX, the write table when it receives.\n"
+     "      One line per row: table, row, Mnemonic, object, Position, first channel\n"
+     "      (channels count from 1, Position from 0), byte count, last channel and\n"
+     "      the row's findings (shared channels, past the channel count, no\n"
+     "      readable Position). Writes nothing.\n"
+     "      Exit status: 0 done, findings or not; 2 a project file is not well-formed;\n"
+     "      1 any other failure.\n",
+     rv318::cli::runMap},
 };
 
 const char kOptions[] =
     "Options (before or after the command):\n"
     "  --json          print the result as one JSON object: command, ok, status,\n"
-    "                  errors and notes (each with message and, where known, file),\n"
-    "                  then what the command found\n"
+    "                  errors, warnings and notes (each with message and, where\n"
+    "                  known, file), then what the command found\n"
+    "  --strict        check: count the warnings as failures (exit status 4)\n"
     "  -h, --help      show this text (after a command: that command's help)\n"
     "  -v, --version   show the version\n"
     "\n"
@@ -57,7 +70,9 @@ const char kOptions[] =
 
 QString usageLine(const Command &c)
 {
-    return QStringLiteral("rv318 %1 [--json] %2").arg(QLatin1String(c.name), QLatin1String(c.argument));
+    const bool strict = QLatin1String(c.name) == u"check";
+    return QStringLiteral("rv318 %1 [--json]%2 %3")
+        .arg(QLatin1String(c.name), strict ? QStringLiteral(" [--strict]") : QString(), QLatin1String(c.argument));
 }
 
 QString toolHelp()
@@ -65,7 +80,11 @@ QString toolHelp()
     QString text = QStringLiteral("Usage: rv318 COMMAND [--json] ARGUMENT\n"
                                   "The RV318-K205 configurator's file work, without a display.\n\nCommands:\n");
     for (const Command &c : kCommands)
-        text += QStringLiteral("  %1 %2\n").arg(QLatin1String(c.name), QLatin1String(c.argument)) + QLatin1String(c.help);
+        text += QStringLiteral("  %1%2 %3\n")
+                    .arg(QLatin1String(c.name),
+                         QLatin1String(c.name) == u"check" ? QStringLiteral(" [--strict]") : QString(),
+                         QLatin1String(c.argument)) +
+                QLatin1String(c.help);
     text += QStringLiteral("  ") + rv318::cli::importEdeUsage().mid(QStringLiteral("rv318 ").size()) + QLatin1Char('\n') +
             rv318::cli::importEdeHelp();
     return text + QLatin1Char('\n') + QLatin1String(kOptions);
@@ -129,9 +148,10 @@ int run(QStringList args, Streams io)
 
     QCommandLineParser parser;
     const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption strict(QStringLiteral("strict"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({json, help, version});
+    parser.addOptions({json, strict, help, version});
     if (!parser.parse(args))
         return usageError(io, parser.errorText(), command);
     if (parser.isSet(help)) {
@@ -144,12 +164,15 @@ int run(QStringList args, Streams io)
     }
     if (!command)
         return usageError(io, QStringLiteral("no command given"), nullptr);
+    if (parser.isSet(strict) && QLatin1String(command->name) != u"check")
+        return usageError(io, QStringLiteral("%1: --strict is an option of check only").arg(QLatin1String(command->name)),
+                          command);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return usageError(io, positional.isEmpty() ? QStringLiteral("%1: missing %2").arg(QLatin1String(command->name), QLatin1String(command->argument))
                                                    : QStringLiteral("%1: one %2 only").arg(QLatin1String(command->name), QLatin1String(command->argument)),
                           command);
-    return command->run(CommandArgs{parser.isSet(json), positional.constFirst()}, io);
+    return command->run(CommandArgs{parser.isSet(json), parser.isSet(strict), positional.constFirst()}, io);
 }
 
 } // namespace

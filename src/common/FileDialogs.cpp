@@ -12,6 +12,10 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }
+    QString saveFile(QWidget *parent, const QString &caption, const QString &file, const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, file, filter);
+    }
 };
 
 PlatformFileDialogs g_platform;

@@ -1,5 +1,5 @@
 #pragma once
-// The open-file dialog goes through this seam, as every message box goes through Dialogs, so
+// The open-file and save-file dialogs go through this seam, as every message box goes through Dialogs, so
 // tests can answer it and never block on a modal dialog.
 
 #include <QString>
@@ -14,6 +14,10 @@ public:
     // An open dialog over `folder` showing the files that `filter` (Qt's "Name (*.ext)" form)
     // selects: the chosen file, or an empty text when the user cancels.
     virtual QString openFile(QWidget *parent, const QString &caption, const QString &folder,
+                             const QString &filter) = 0;
+    // A save dialog proposing `file` (a folder and a name): the chosen file, or an empty text
+    // when the user cancels. The platform dialog asks before it replaces a file.
+    virtual QString saveFile(QWidget *parent, const QString &caption, const QString &file,
                              const QString &filter) = 0;
 
     // The seam in use: the platform's dialog unless a test installed its own.

@@ -70,7 +70,7 @@ private slots:
         const Run h = runRv318({"--help"});
         QCOMPARE(h.status, 0);
         QVERIFY(h.out.contains("compile CONFIG_DIR") && h.out.contains("inspect FILE_OR_CONFIG_DIR"));
-        QVERIFY(h.out.contains("check CONFIG_DIR"));
+        QVERIFY(h.out.contains("check [--strict] CONFIG_DIR") && h.out.contains("map CONFIG_DIR"));
     }
 
     // Usage errors exit 64 (1 stays a failure), with a message; help exits 0, for the tool or a command.
@@ -87,7 +87,7 @@ private slots:
         QTest::newRow("missing argument") << QStringList{"compile"} << 64 << "compile: missing CONFIG_DIR";
         QTest::newRow("two arguments") << QStringList{"inspect", "a", "b"} << 64 << "inspect: one FILE_OR_CONFIG_DIR only";
         QTest::newRow("command help") << QStringList{"compile", "--help"} << 0 << "Usage: rv318 compile [--json] CONFIG_DIR\n";
-        QTest::newRow("help before the command") << QStringList{"-h", "check"} << 0 << "Usage: rv318 check [--json] CONFIG_DIR\n";
+        QTest::newRow("help before the command") << QStringList{"-h", "check"} << 0 << "Usage: rv318 check [--json] [--strict] CONFIG_DIR\n";
         QTest::newRow("version after a command") << QStringList{"inspect", "-v"} << 0 << "rv318 1.000";
     }
     void usage()
@@ -440,6 +440,78 @@ private slots:
         QVERIFY2(r.out.contains("BACnet_Master_Access.xml: BACnet Read, row 513: rows beyond row 512: 3,"), qPrintable(r.out));
     }
 
+    // Rows of the compiled table on shared channels, past the channel count or without a
+    // Position are warnings: they leave the status alone unless --strict makes them failures.
+    void channelWarnings_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("last"); // the report's last line
+        QTest::newRow("warnings") << QStringList{} << 0 << "all checks passed (3 warnings)";
+        QTest::newRow("strict") << QStringList{"--strict"} << 4 << "3 checks failed";
+    }
+    void channelWarnings()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, last);
+        const QString dir = configuration(QStringLiteral("channels-") + QTest::currentDataTag(), "channel-overlap");
+        const QString prefix = status == 0 ? "warning: " : "";
+        const Run r = runRv318(QStringList{"check", dir} + options);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.out.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{prefix + "BACnet_Master_Access.xml: BACnet Read, row 2, Position: \"Hall setpoint\" shares channels 5-8 with row 1",
+                              prefix + "BACnet_Master_Access.xml: BACnet Read, row 3, Position: \"Foyer\" runs past the channel count 24 (channels 25-26)",
+                              prefix + "BACnet_Master_Access.xml: BACnet Read, row 4, Position: \"Spare\" has no channel: its Position \"x\" is not a number of 0 or more",
+                              last}));
+
+        const Run j = runRv318(QStringList{"check", dir, "--json"} + options);
+        QCOMPARE(j.status, status);
+        const QJsonObject o = jsonOf(j);
+        const QJsonArray warnings = o[status == 0 ? "warnings" : "errors"].toArray();
+        QCOMPARE(o[status == 0 ? "errors" : "warnings"].toArray().size(), 0);
+        QCOMPARE(warnings.size(), 3);
+        const QJsonObject first = warnings.at(0).toObject();
+        QCOMPARE(first["table"].toString(), QStringLiteral("BACnet Read"));
+        QCOMPARE(first["row"].toInt(), 2);
+        QCOMPARE(first["column"].toString(), QStringLiteral("Position"));
+        QCOMPARE(first["file"].toString(), QDir::toNativeSeparators(dir + "/BACnet_Master_Access.xml"));
+    }
+
+    void map()
+    {
+        const QString dir = configuration("map", "channel-overlap");
+        const Run t = runRv318({"map", dir});
+        QCOMPARE(t.status, 0);
+        const QStringList lines = t.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.at(0), QStringLiteral("BACnet Read, 24 channels"));
+        QVERIFY2(lines.at(2).simplified() == "BACnet Read 1 Stage level Large Analog Value 1 0 1 8 8", qPrintable(lines.at(2)));
+        QVERIFY2(lines.at(3).simplified() == "BACnet Read 2 Hall setpoint Analog Value 2 4 5 4 8 shares channels 5-8 with row 1",
+                 qPrintable(lines.at(3)));
+        QCOMPARE(lines.at(6), QStringLiteral("4 rows, 3 warnings"));
+
+        const Run j = runRv318({"map", "--json", dir});
+        QCOMPARE(j.status, 0);
+        const QJsonObject o = jsonOf(j);
+        QCOMPARE(o["channelCount"].toInt(), 24);
+        QCOMPARE(o["warnings"].toArray().size(), 3);
+        const QJsonArray rows = o["rows"].toArray();
+        QCOMPARE(rows.size(), 4); // the disabled row 5 takes no channel
+        const QJsonObject hall = rows.at(1).toObject();
+        QCOMPARE(hall["position"].toInt(-1), 4);
+        QCOMPARE(hall["firstChannel"].toInt(), 5);
+        QCOMPARE(hall["bytes"].toInt(), 4);
+        QCOMPARE(hall["lastChannel"].toInt(), 8);
+        const QJsonObject spare = rows.at(3).toObject();
+        QCOMPARE(spare["position"].toString(), QStringLiteral("x"));
+        QVERIFY(spare["firstChannel"].isNull());
+
+        QCOMPARE(runRv318({"map", dir, "--strict"}).status, 64);
+        QCOMPARE(runRv318({"map", tmp.filePath("no-such-configuration")}).status, 1);
+        QCOMPARE(runRv318({"map", configuration("map-damaged", "malformed-access")}).status, 2);
+    }
+
     // Every command's JSON has one shape: command, ok (status 0), status, errors and notes as
     // arrays of objects that hold a message and, where known, a file.
     void oneJsonShape_data()
@@ -456,6 +528,7 @@ private slots:
         QTest::newRow("inspect, no images") << "inspect" << "" << "" << 1 << "bin/bank1.bin";
         QTest::newRow("check passes") << "check" << "" << "" << 0 << "";
         QTest::newRow("check fails") << "check" << "check-faults" << "" << 4 << "ParGen.xml";
+        QTest::newRow("map done") << "map" << "channel-overlap" << "" << 0 << "";
         QTest::newRow("check, damaged file") << "check" << "malformed-access" << "" << 2 << "BACnet_Master_Access.xml";
     }
     void oneJsonShape()
@@ -474,10 +547,10 @@ private slots:
         QCOMPARE(o["status"].toInt(-1), status);
         QVERIFY(o["ok"].isBool());
         QCOMPARE(o["ok"].toBool(), status == 0);
-        QVERIFY(o["errors"].isArray() && o["notes"].isArray());
+        QVERIFY(o["errors"].isArray() && o["warnings"].isArray() && o["notes"].isArray());
         const QJsonArray errors = o["errors"].toArray();
         QCOMPARE(errors.isEmpty(), status == 0);
-        for (const QJsonArray &list : {errors, o["notes"].toArray()})
+        for (const QJsonArray &list : {errors, o["warnings"].toArray(), o["notes"].toArray()})
             for (const QJsonValue &e : list)
                 QVERIFY2(e.isObject() && !e.toObject()["message"].toString().isEmpty(), qPrintable(r.out));
         if (!file.isEmpty())
