@@ -1,6 +1,7 @@
 #include "EdeImport.h"
 
 #include "bacnet/AccessTables.h"
+#include "bacnet/ChannelUsage.h"
 #include "bacnet/Vocabulary.h"
 #include "common/AddressParsers.h"
 #include "common/LangEntries.h"
@@ -135,8 +136,12 @@ qint64 edeNextPosition(const TextGrid &grid, AccessSection section, int masterTy
             continue;
         const auto position = parseInt32(grid.cell(r, positionCol));
         const auto nbyte = parseInt32(grid.cell(r, nbyteCol));
-        if (position && nbyte && *position >= 0 && *nbyte >= 0)
-            next = std::max(next, qint64(*position) + *nbyte);
+        if (position && nbyte && *position >= 0 && *nbyte >= 0) {
+            // The file keeps NByte as "4" whatever the type: a Large Analog Value read back from
+            // it still takes its 8 channels, so the next row starts after those.
+            const int bytes = std::max(*nbyte, channelsOfObjectType(grid.cell(r, ReadCol::Object_Type)));
+            next = std::max(next, qint64(*position) + bytes);
+        }
     }
     return next;
 }

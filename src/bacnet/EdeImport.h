@@ -10,7 +10,8 @@
 // free row are counted and named, not added.
 //
 // Where the positions start: after the largest Position + NByte of the taken rows whose Position
-// and NByte are both numbers of 0 or more; 0 when there is none. Each added row then advances
+// and NByte are both numbers of 0 or more (NByte, or the channels of the row's object type when
+// those are more: the file keeps NByte as "4"); 0 when there is none. Each added row then advances
 // its table's position by Get_NumByte_EDE of its object type. (Under master types 0 and 1 the
 // taken rows are the rows with an address; counting rows kept by their Object Type too means a
 // second import under another type never lays its values over the first one's.)

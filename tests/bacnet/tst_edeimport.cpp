@@ -40,8 +40,8 @@ QList<TBACnet_Var> objects(const QStringList &specs)
     return vars;
 }
 
-// Rows of a table from row 1 as "address@position+nbyte" (address "" when empty), "." for a
-// free row: "10.0.0.1@0+4,.,10.0.0.1@10+4".
+// Rows of a table from row 1 as "address@position+nbyte[:object type]" (address "" when empty),
+// "." for a free row: "10.0.0.1@0+4,.,10.0.0.1@10+4:Large Analog Value".
 void setRows(TextGrid &g, AccessSection s, const QString &rows, int masterType)
 {
     if (rows.isEmpty())
@@ -53,8 +53,10 @@ void setRows(TextGrid &g, AccessSection s, const QString &rows, int masterType)
             continue;
         const QString address = r.section(u'@', 0, 0);
         const QString pos = r.section(u'@', 1).section(u'+', 0, 0);
-        const QString nbyte = r.section(u'+', 1);
+        const QString nbyte = r.section(u'+', 1).section(u':', 0, 0);
         const int row = int(i) + 1;
+        if (r.contains(u':'))
+            g.setCell(row, ReadCol::Object_Type, r.section(u':', 1));
         g.setCell(row, ReadCol::IP_Address, address);
         if (masterType == 2)
             g.setCell(row, ReadCol::Object_Type, QStringLiteral("Analog Value"));
@@ -105,6 +107,9 @@ void TestEdeImport::append_data()
         << "1:0:8:Large Analog Value:103";   // the one of them that is commandable
     QTest::newRow("after positions 0 and 10")
         << 0 << "10.0.0.1@0+4,10.0.0.1@10+4" << "" << QStringList{"2r"} << "3:14:4:Analog Value:101" << "";
+    // As read back from the file, where NByte is always "4": the value still takes 8 channels.
+    QTest::newRow("after a saved Large Analog Value")
+        << 0 << "a@0+4,a@4+4:Large Analog Value" << "" << QStringList{"2r"} << "3:12:4:Analog Value:101" << "";
     QTest::newRow("read and write at once")
         << 0 << "a@0+4" << "b@20+4" << QStringList{"2", "0", "5", "4w"}
         << "2:4:4:Analog Value:101 3:8:4:Analog Input:102 4:12:1:Binary Value:103"
