@@ -31,9 +31,10 @@ bool enableIsNo(const QString &enable) { return TrimView(enable).compare(u"N", Q
 
 int end(const ChannelRow &r) { return r.position + r.bytes; }
 
-QString channelRange(int first, int last)
+QString channelRange(int first, int last, const LangTable &lang)
 {
-    return first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last);
+    return first == last ? lang.text(Msg_Channel_One).arg(first)
+                         : lang.text(Msg_Channel_Range).arg(first).arg(last);
 }
 
 } // namespace
@@ -162,10 +163,10 @@ QString ChannelUsage::detail(const ChannelFinding &f, const LangTable &lang) con
             others << QString::number(r);
         const QString who = lang.text(others.size() == 1 ? Msg_Channel_Other_Row : Msg_Channel_Other_Rows)
                                 .arg(others.join(QStringLiteral(", ")));
-        return lang.text(Msg_Channel_Overlap).arg(channelRange(f.firstChannel, f.lastChannel), who);
+        return lang.text(Msg_Channel_Overlap).arg(channelRange(f.firstChannel, f.lastChannel, lang), who);
     }
     case ChannelFindingKind::PastCount:
-        return lang.text(Msg_Channel_Past_Count).arg(channelCount).arg(channelRange(f.firstChannel, f.lastChannel));
+        return lang.text(Msg_Channel_Past_Count).arg(channelCount).arg(channelRange(f.firstChannel, f.lastChannel, lang));
     case ChannelFindingKind::NoPosition:
         return lang.text(Msg_Channel_No_Position).arg(rows.at(f.rowIndex).positionText);
     }

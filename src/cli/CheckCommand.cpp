@@ -23,16 +23,6 @@ namespace {
 enum Status { Passed = Status_Done, Failed = Status_Failed, Malformed = 2, CheckFailed = 4 };
 
 // A failed check as the text output prints it: FILE: TABLE, row R, COLUMN: MESSAGE.
-QString failureLine(const Finding &f)
-{
-    QString where = QFileInfo(f.file).fileName() + QStringLiteral(": ") + f.table;
-    if (f.row > 0)
-        where += QStringLiteral(", row %1").arg(f.row);
-    if (!f.column.isEmpty())
-        where += QStringLiteral(", ") + f.column;
-    return where + QStringLiteral(": ") + f.message;
-}
-
 struct Report {
     QList<Finding> failures;
     QList<Finding> warnings;    // rows whose DMX channels collide, run past the count or are unreadable
@@ -153,9 +143,9 @@ int runCheck(const CommandArgs &args, Streams io)
         for (const QString &note : report.notes)
             io.out << "note: " << note << '\n';
         for (const Finding &f : report.warnings)
-            io.out << "warning: " << failureLine(f) << '\n';
+            io.out << "warning: " << f.line() << '\n';
         for (const Finding &f : report.failures)
-            io.out << failureLine(f) << '\n';
+            io.out << f.line() << '\n';
         if (!stops.isEmpty()) {
             // The malformed files name the status; an unreadable file only when none is.
             const QList<Finding> &shown = !report.damaged.isEmpty() ? report.damaged : stops;

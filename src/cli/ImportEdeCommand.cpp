@@ -4,6 +4,7 @@
 // them, and the access file is written only when every check passes.
 
 #include "Commands.h"
+#include "ChannelReport.h"
 #include "JsonReport.h"
 #include "bacnet/AccessChecks.h"
 #include "bacnet/AccessTables.h"
@@ -146,6 +147,8 @@ int runImportEde(const QStringList &args, Streams io)
             report.print(io.out, status);
             return status;
         }
+        for (const Finding &w : report.warnings)
+            io.out << "warning: " << w.line() << '\n';
         for (const Failure &x : failures)
             io.out << x.line() << '\n';
         if (!error.isEmpty())
@@ -229,6 +232,17 @@ int runImportEde(const QStringList &args, Streams io)
         }
         if (append.table(s).notAdded > 0)
             failures << Failure{tableName(lang, s), 0, QString(), -1, edeNotAddedText(append.table(s), vars)};
+    }
+    // The channels of the added rows in the table the device gets: rows laid over others or past
+    // the channel count are said (warnings: they save and compile as they are).
+    if (parGen.load.status == XmlLoad::Ok) {
+        const ChannelUsage usage = compiledChannelUsage(*tables, parGen.values);
+        QList<int> addedRows;
+        for (const EdeAddedRow &r : append.table(usage.section).rows)
+            addedRows << r.row;
+        for (const Finding &w : channelWarnings(usage, lang, QDir::toNativeSeparators(accessPath)))
+            if (addedRows.contains(w.row))
+                report.warnings << w;
     }
     if (vars.isEmpty())
         failures << Failure{QStringLiteral("EDE file"), 0, QString(), -1,

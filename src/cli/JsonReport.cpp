@@ -1,5 +1,6 @@
 #include "JsonReport.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -48,6 +49,16 @@ QJsonObject JsonReport::toJson(int status) const
 void JsonReport::print(QTextStream &out, int status) const
 {
     out << QString::fromUtf8(QJsonDocument(toJson(status)).toJson(QJsonDocument::Compact)) << '\n';
+}
+
+QString Finding::line() const
+{
+    QString where = QFileInfo(file).fileName() + QStringLiteral(": ") + table;
+    if (row > 0)
+        where += QStringLiteral(", row %1").arg(row);
+    if (!column.isEmpty())
+        where += QStringLiteral(", ") + column;
+    return where + QStringLiteral(": ") + message;
 }
 
 } // namespace rv318::cli

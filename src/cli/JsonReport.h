@@ -29,6 +29,8 @@ struct Finding {
     int langIndex = -1;  // the string-table entry of the message; -1 for the tool's own wording
 
     QJsonObject json() const;
+    // The text output's line: "file: table, row N, column: message".
+    QString line() const;
 };
 
 class JsonReport {

@@ -38,10 +38,10 @@ inline constexpr int Msg_Program_Not_Executable = 2827;
 // The DMX channel map of the access tables and its findings (2840-2869).
 inline constexpr int Msg_Channel_Map = 2840;          // its button and caption
 inline constexpr int Msg_Channel_Where = 2841;        // %1 table, %2 row
-inline constexpr int Msg_Channel_Overlap = 2842;      // %1 channels, %2 2843 or 2844
+inline constexpr int Msg_Channel_Overlap = 2842;      // %1 2858 or 2859, %2 2843 or 2844
 inline constexpr int Msg_Channel_Other_Row = 2843;    // %1 row
 inline constexpr int Msg_Channel_Other_Rows = 2844;   // %1 rows
-inline constexpr int Msg_Channel_Past_Count = 2845;   // %1 channel count, %2 channels
+inline constexpr int Msg_Channel_Past_Count = 2845;   // %1 channel count, %2 2858 or 2859
 inline constexpr int Msg_Channel_No_Position = 2846;  // %1 the Position as typed
 inline constexpr int Msg_Channel_Save_Png = 2847;
 inline constexpr int Msg_Channel_Print_Pdf = 2848;
@@ -54,8 +54,10 @@ inline constexpr int Msg_Channel_Tip_Past = 2854;     // %1 channel count
 inline constexpr int Msg_Channel_Tip_Row = 2855;      // %1 row, %2 object type, %3 instance, %4 Mnemonic
 inline constexpr int Msg_Channel_Not_Written = 2856;  // %1 file, %2 reason
 inline constexpr int Msg_Channel_Written = 2857;      // %1 file
+inline constexpr int Msg_Channel_One = 2858;          // %1 channel
+inline constexpr int Msg_Channel_Range = 2859;        // %1 first, %2 last channel
 
 inline constexpr int First_Added_Entry = Msg_Damaged_File;
-inline constexpr int Last_Added_Entry = Msg_Channel_Written;
+inline constexpr int Last_Added_Entry = Msg_Channel_Range;
 
 } // namespace rv318

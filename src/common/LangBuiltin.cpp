@@ -325,10 +325,10 @@ constexpr Entry kTexts[] = {
     {2827, u"the file is not marked as executable"},
     {2840, u"Channel Map"},
     {2841, u"%1, row %2"},
-    {2842, u"shares channels %1 with %2"},
+    {2842, u"shares %1 with %2"},
     {2843, u"row %1"},
     {2844, u"rows %1"},
-    {2845, u"runs past the channel count %1 (channels %2)"},
+    {2845, u"runs past the channel count %1 (%2)"},
     {2846, u"has no channel: its Position \"%1\" is not a number of 0 or more"},
     {2847, u"Save PNG..."},
     {2848, u"Print PDF..."},
@@ -341,6 +341,8 @@ constexpr Entry kTexts[] = {
     {2855, u"row %1: %2 %3, %4"},
     {2856, u"The channel map could not be written to %1: %2"},
     {2857, u"The channel map was written to %1."},
+    {2858, u"channel %1"},
+    {2859, u"channels %1-%2"},
 };
 
 constexpr const char16_t kBlank[] = u" ";

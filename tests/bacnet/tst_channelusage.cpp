@@ -133,6 +133,10 @@ private slots:
                                  << "BACnet Read, row 3 \"Stage\": shares channels 3-4 with rows 1, 2";
         QTest::newRow("past the count") << QStringList{"Y|Analog Value|22|Hall"}
                                         << "BACnet Read, row 1 \"Hall\": runs past the channel count 24 (channels 25-26)";
+        QTest::newRow("one channel past the count") << QStringList{"Y|Binary Value|24|Door"}
+                                                    << "BACnet Read, row 1 \"Door\": runs past the channel count 24 (channel 25)";
+        QTest::newRow("one channel shared") << QStringList{"Y|Analog Value|0|Hall", "Y|Binary Value|3|Door"}
+                                            << "BACnet Read, row 2 \"Door\": shares channel 4 with row 1";
         QTest::newRow("no position") << QStringList{"Y|Analog Value|x"}
                                      << "BACnet Read, row 1: has no channel: its Position \"x\" is not a number of 0 or more";
     }
