@@ -323,6 +323,16 @@ constexpr Entry kTexts[] = {
     {2825, u"the file does not exist"},
     {2826, u"it is a folder, not a program"},
     {2827, u"the file is not marked as executable"},
+    {2870, u"Copy"},
+    {2871, u"Paste"},
+    {2872, u"Undo"},
+    {2873, u"Redo"},
+    {2874, u"The clipboard holds no rows to paste."},
+    {2875, u"Nothing was pasted: line %1 of the text holds \"%2\" for the column %3, which takes only "
+           u"Y or N (also 1 or 0, true or false)."},
+    {2876, u"The last line of the text did not fit below row %1 and was not pasted."},
+    {2877, u"The last %1 lines of the text did not fit below row %2 and were not pasted."},
+    {2878, u"The text is wider than the table: up to %1 cells of a line beyond the column %2 were not pasted."},
 };
 
 constexpr const char16_t kBlank[] = u" ";
