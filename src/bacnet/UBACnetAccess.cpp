@@ -413,6 +413,9 @@ void TFBACnetAccess::Btn_DelRowClick()
     m_history.recordDelete(int(sheet.section), grid, row, deleted);
     updateEditActions();
     sheet.model->gridChanged();
+    // Back to the table from the question box, where Ctrl+Z takes the delete back.
+    activateWindow();
+    sheet.view->setFocus();
 }
 
 void TFBACnetAccess::Btn_Import_CSVClick()
