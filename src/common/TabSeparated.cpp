@@ -92,8 +92,11 @@ QList<QStringList> parseTsv(const QString &text)
             }
         }
         // The rest of the cell up to its tab or line end, as it stands.
+        const qsizetype from = i;
         while (i < n && text.at(i) != u'\t' && text.at(i) != u'\r' && text.at(i) != u'\n')
-            cell += text.at(i++);
+            ++i;
+        if (i > from)
+            cell += QStringView(text).sliced(from, i - from);
         line << cell;
         cell.clear();
         if (i >= n)
