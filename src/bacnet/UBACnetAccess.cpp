@@ -12,9 +12,13 @@
 #include "common/LangAdded.h"
 #include "common/GridDelegates.h"
 #include "common/GridOptions.h"
+#include "common/SheetView.h"
+#include "common/TabSeparated.h"
 #include "common/TextGridModel.h"
 #include "common/WindowLook.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -110,7 +114,11 @@ TFBACnetAccess::TFBACnetAccess(Globals &g, QWidget *parent) : QDialog(parent), m
     FormCreate();
 }
 
-TFBACnetAccess::~TFBACnetAccess() = default;
+TFBACnetAccess::~TFBACnetAccess()
+{
+    // An edit still open commits while the tables it writes into are alive.
+    hide();
+}
 
 int TFBACnetAccess::clientWidthFor(int screenWidth)
 {
@@ -133,6 +141,7 @@ void TFBACnetAccess::FormCreate()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     buildSheet(m_read, "TS_BACnet_Read", "ACG1");
     buildSheet(m_write, "TS_BACnet_Write", "ACG2");
+    buildEditActions();
 
     const ButtonPanel buttons = makeButtonPanel(this, 16, 134);
     P_Button = buttons.P_Button;
@@ -194,7 +203,7 @@ void TFBACnetAccess::buildSheet(Sheet &sheet, const char *pageName, const char *
     view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setMinimumSectionSize(24);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -224,6 +233,12 @@ void TFBACnetAccess::buildSheet(Sheet &sheet, const char *pageName, const char *
         }
     }
     installGridOptions(view, m_g.Opt_Enter_Next_Cell, m_g.Opt_Auto_Size_Cols);
+    selectRowsByRowNumber(view);
+    connect(sheet.model, &TextGridModel::cellEdited, this,
+            [this, s](int row, int col, const QString &before, const QString &after) {
+                m_history.recordCell(int(s), row, col, before, after);
+                updateEditActions();
+            });
     PageControl1->addTab(sheet.page, QString());
 }
 
@@ -240,6 +255,10 @@ void TFBACnetAccess::Set_Lang()
     FChannelMap->Set_Lang();
     PageControl1->setTabText(PageControl1->indexOf(m_read.page), m_g.lang(606));
     PageControl1->setTabText(PageControl1->indexOf(m_write.page), m_g.lang(607));
+    m_copy->setText(m_g.lang(Menu_Copy));
+    m_paste->setText(m_g.lang(Menu_Paste));
+    m_undo->setText(m_g.lang(Menu_Undo));
+    m_redo->setText(m_g.lang(Menu_Redo));
     m_positionAsChannels = false;
     applyHeaders();
 }
@@ -286,6 +305,8 @@ void TFBACnetAccess::layoutControls(int w, int h)
 bool TFBACnetAccess::FormShow()
 {
     m_loaded = false;
+    m_history.clear();
+    updateEditActions();
 
     // 1. Every row reset: its number, Enable "Y", the rest empty.
     m_tables.reset();
@@ -387,7 +408,12 @@ void TFBACnetAccess::selectCell(AccessSection s, int row, int col)
 void TFBACnetAccess::Btn_InsRowClick()
 {
     Sheet &sheet = visibleSheet();
-    insertAccessRow(m_tables.grid(sheet.section), currentRow());
+    TextGrid &grid = m_tables.grid(sheet.section);
+    const int row = currentRow();
+    const QStringList lost = rowTexts(grid, grid.rowCount() - 1);
+    insertAccessRow(grid, row);
+    m_history.recordInsert(int(sheet.section), grid, row, lost);
+    updateEditActions();
     sheet.model->gridChanged();
 }
 
@@ -397,8 +423,15 @@ void TFBACnetAccess::Btn_DelRowClick()
     const int row = currentRow();
     if (!dialogs().question(this, m_g.lang(lang_entry::Delete_Row_Question) + QString::number(row)))
         return;
-    deleteAccessRow(m_tables.grid(sheet.section), row);
+    TextGrid &grid = m_tables.grid(sheet.section);
+    const QStringList deleted = rowTexts(grid, row);
+    deleteAccessRow(grid, row);
+    m_history.recordDelete(int(sheet.section), grid, row, deleted);
+    updateEditActions();
     sheet.model->gridChanged();
+    // Back to the table from the question box, where Ctrl+Z takes the delete back.
+    activateWindow();
+    sheet.view->setFocus();
 }
 
 void TFBACnetAccess::Btn_Import_CSVClick()
@@ -417,7 +450,11 @@ void TFBACnetAccess::Btn_Import_CSVClick()
         return;
 
     const QList<TBACnet_Var> &vars = FImportEDEFile->List_EDE_Var();
+    const QList<QPair<int, TextGrid>> before{{int(AccessSection::Read), m_tables.ACG1},
+                                             {int(AccessSection::Write), m_tables.ACG2}};
     const EdeAppend added = appendEdeObjects(vars, FImportEDEFile->address(), m_tables, m_masterType);
+    m_history.recordChanges(before, historyGrids());
+    updateEditActions();
     for (Sheet *sheet : {&m_read, &m_write}) {
         sheet->model->gridChanged();
         const QList<EdeAddedRow> &rows = added.table(sheet->section).rows;
@@ -454,7 +491,10 @@ bool TFBACnetAccess::closeGap(AccessSection s)
         selectCell(s, gap.firstEmptyRow, keyColumn);
         return false;
     }
+    const TextGrid before = grid;
     closeAccessGap(grid, m_masterType);
+    m_history.recordChange(int(s), before, grid);
+    updateEditActions();
     sheetOf(s).model->gridChanged();
     return true;
 }
@@ -490,5 +530,122 @@ void TFBACnetAccess::Btn_OKClick()
 }
 
 void TFBACnetAccess::Btn_CancelClick() { reject(); }
+
+void TFBACnetAccess::buildEditActions()
+{
+    const auto make = [this](const char *name, QList<QKeySequence> keys, void (TFBACnetAccess::*slot)()) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        QList<QKeySequence> unique;
+        for (const QKeySequence &k : keys)
+            if (!k.isEmpty() && !unique.contains(k))
+                unique << k;
+        action->setShortcuts(unique);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        for (Sheet *sheet : {&m_read, &m_write})
+            sheet->view->addAction(action);
+        return action;
+    };
+    m_copy = make("Act_Copy", QKeySequence::keyBindings(QKeySequence::Copy), &TFBACnetAccess::copyCells);
+    m_paste = make("Act_Paste", QKeySequence::keyBindings(QKeySequence::Paste), &TFBACnetAccess::pasteCells);
+    m_undo = make("Act_Undo", QKeySequence::keyBindings(QKeySequence::Undo) << QKeySequence(Qt::CTRL | Qt::Key_Z),
+                  &TFBACnetAccess::undo);
+    m_redo = make("Act_Redo",
+                  QKeySequence::keyBindings(QKeySequence::Redo)
+                      << QKeySequence(Qt::CTRL | Qt::Key_Y) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                  &TFBACnetAccess::redo);
+    for (Sheet *sheet : {&m_read, &m_write})
+        sheet->view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    updateEditActions();
+}
+
+void TFBACnetAccess::updateEditActions()
+{
+    m_undo->setEnabled(m_history.canUndo());
+    m_redo->setEnabled(m_history.canRedo());
+}
+
+GridHistory::Grids TFBACnetAccess::historyGrids()
+{
+    return [this](int id) -> TextGrid & { return m_tables.grid(AccessSection(id)); };
+}
+
+void TFBACnetAccess::copyCells()
+{
+    const Sheet &sheet = visibleSheet();
+    const SheetBlock block = selectedBlock(sheet.view);
+    if (block.empty())
+        return;
+    const QStringList header = block.wholeRows ? shownHeaders(sheet.view, block.columns) : QStringList();
+    QGuiApplication::clipboard()->setText(gridToTsv(m_tables.grid(sheet.section), block.rows, block.columns, header));
+}
+
+void TFBACnetAccess::pasteCells()
+{
+    if (!m_loaded)
+        return;
+    Sheet &sheet = visibleSheet();
+    TextGrid &grid = m_tables.grid(sheet.section);
+    const SheetBlock at = selectedBlock(sheet.view);
+    const QList<int> columns = shownColumns(sheet.view);
+    const QStringList headers = shownHeaders(sheet.view, columns);
+    if (at.empty() || columns.isEmpty())
+        return;
+    const TsvPaste paste =
+        planTsvPaste(grid, at.rows.first(), at.columns.first(), QGuiApplication::clipboard()->text(), columns, headers);
+    if (!paste.ok()) {
+        dialogs().error(this, m_g.lang(Msg_Paste_Not_Check_Box)
+                                  .arg(paste.badLine)
+                                  .arg(paste.badText, headers.value(columns.indexOf(paste.badColumn))));
+        return;
+    }
+    if (paste.empty()) {
+        dialogs().information(this, m_g.lang(Msg_Paste_Nothing));
+        return;
+    }
+    // The question of the one-row paste, asked once for all the rows in use.
+    if (!paste.rowsInUse.isEmpty() && !dialogs().question(this, m_g.lang(Msg_Paste_Overwrite)))
+        return;
+    const TextGrid before = grid;
+    applyTsvPaste(grid, paste);
+    m_history.recordChange(int(sheet.section), before, grid);
+    updateEditActions();
+    sheet.model->gridChanged();
+    QList<int> written;
+    for (const TsvPaste::Cell &c : paste.cells)
+        if (!written.contains(c.col))
+            written << c.col;
+    selectBlock(sheet.view, paste.firstRow, paste.lastRow, written);
+
+    QStringList cut;
+    if (paste.linesCut == 1)
+        cut << m_g.lang(Msg_Paste_Line_Cut).arg(grid.rowCount() - 1);
+    else if (paste.linesCut > 1)
+        cut << m_g.lang(Msg_Paste_Lines_Cut).arg(paste.linesCut).arg(grid.rowCount() - 1);
+    if (paste.cellsCut > 0)
+        cut << m_g.lang(Msg_Paste_Cells_Cut).arg(paste.cellsCut).arg(headers.last());
+    if (!cut.isEmpty())
+        dialogs().information(this, cut.join(u'\n'));
+}
+
+void TFBACnetAccess::showHistoryPlace(const GridHistory::Place &place)
+{
+    updateEditActions();
+    m_read.model->gridChanged();
+    m_write.model->gridChanged();
+    if (place.valid())
+        selectCell(AccessSection(place.grid), place.cell.row, place.cell.col);
+}
+
+void TFBACnetAccess::undo()
+{
+    showHistoryPlace(m_history.undo(historyGrids()));
+}
+
+void TFBACnetAccess::redo()
+{
+    showHistoryPlace(m_history.redo(historyGrids()));
+}
 
 } // namespace rv318

@@ -6,10 +6,12 @@
 // count.
 
 #include "bacnet/AccessTables.h"
+#include "common/GridHistory.h"
 
 #include <QDialog>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -59,6 +61,17 @@ public:
     // its cell and returns false.
     bool Controllo_dati();
 
+    // Spreadsheet copy and paste on the visible table through the system clipboard (Ctrl+C,
+    // Ctrl+V and the tables' context menu): the selected cells as tab-separated text, with the
+    // header line when whole rows are selected; a pasted text fills the shown cells from the
+    // current one, asking once before it overwrites rows in use.
+    void copyCells();
+    void pasteCells();
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z): every edit, insert, delete, paste and import since the
+    // window was shown, one user action at a time; the changed cell becomes current.
+    void undo();
+    void redo();
+
     // What the last showing read from ParGen.xml.
     int App_BACnet_Type() const { return m_masterType; }
     int dmxDirection() const { return m_dmxDirection; }
@@ -92,6 +105,10 @@ private:
     void selectCell(AccessSection s, int row, int col);
     // The gap question for one table; false when the user goes back to the table.
     bool closeGap(AccessSection s);
+    void buildEditActions();
+    void showHistoryPlace(const GridHistory::Place &place);
+    void updateEditActions();
+    GridHistory::Grids historyGrids();
 
     Globals &m_g;
     AccessTables m_tables;
@@ -100,6 +117,11 @@ private:
     int m_channelCount = 512;
     bool m_positionAsChannels = true;
     bool m_loaded = false;
+    GridHistory m_history;
+    QAction *m_copy = nullptr;
+    QAction *m_paste = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
 
     QWidget *P_Title = nullptr;
     QLabel *L_SW_Code = nullptr;

@@ -60,4 +60,17 @@ inline constexpr int Msg_Channel_Range = 2859;        // %1 first, %2 last chann
 inline constexpr int First_Added_Entry = Msg_Damaged_File;
 inline constexpr int Last_Added_Entry = Msg_Channel_Range;
 
+// Copy, paste, undo and redo in the table windows.
+inline constexpr int Menu_Copy = 2870;
+inline constexpr int Menu_Paste = 2871;
+inline constexpr int Menu_Undo = 2872;
+inline constexpr int Menu_Redo = 2873;
+inline constexpr int Msg_Paste_Nothing = 2874;
+inline constexpr int Msg_Paste_Not_Check_Box = 2875;  // %1 line, %2 text, %3 column
+inline constexpr int Msg_Paste_Line_Cut = 2876;       // %1 last row
+inline constexpr int Msg_Paste_Lines_Cut = 2877;      // %1 lines, %2 last row
+inline constexpr int Msg_Paste_Cells_Cut = 2878;      // %1 cells, %2 last column
+inline constexpr int First_Sheet_Entry = Menu_Copy;
+inline constexpr int Last_Sheet_Entry = Msg_Paste_Cells_Cut;
+
 } // namespace rv318

@@ -343,6 +343,16 @@ constexpr Entry kTexts[] = {
     {2857, u"The channel map was written to %1."},
     {2858, u"channel %1"},
     {2859, u"channels %1-%2"},
+    {2870, u"Copy"},
+    {2871, u"Paste"},
+    {2872, u"Undo"},
+    {2873, u"Redo"},
+    {2874, u"The clipboard holds no rows to paste."},
+    {2875, u"Nothing was pasted: line %1 of the text holds \"%2\" for the column %3, which takes only "
+           u"Y or N (also 1 or 0, true or false)."},
+    {2876, u"The last line of the text did not fit below row %1 and was not pasted."},
+    {2877, u"The last %1 lines of the text did not fit below row %2 and were not pasted."},
+    {2878, u"The text is wider than the table: up to %1 cells of a line beyond the column %2 were not pasted."},
 };
 
 constexpr const char16_t kBlank[] = u" ";

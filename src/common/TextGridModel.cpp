@@ -75,8 +75,10 @@ bool TextGridModel::setData(const QModelIndex &index, const QVariant &value, int
     else
         return false;
     if (m_grid.cell(row, col) != text) {
+        const QString before = m_grid.cell(row, col);
         m_grid.setCell(row, col, text);
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+        emit cellEdited(row, col, before, text);
     }
     return true;
 }

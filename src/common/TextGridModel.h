@@ -34,6 +34,10 @@ public:
     static int gridRow(const QModelIndex &index) { return index.row() + 1; }
     QModelIndex indexOf(int gridRow, int col) const { return index(gridRow - 1, col); }
 
+signals:
+    // A cell changed through setData (typed, picked, toggled): grid row, real column, texts.
+    void cellEdited(int row, int col, const QString &before, const QString &after);
+
 private:
     TextGrid &m_grid;
     QStringList m_headers;

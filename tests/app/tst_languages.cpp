@@ -122,6 +122,9 @@ void TestLanguages::shippedFiles()
     if (language != u"English")
         for (int i = First_Added_Entry; i <= Last_Added_Entry; ++i)
             QVERIFY2(t.text(i) != builtinLangText(i), qPrintable(QString::number(i)));
+    if (language != u"English")
+        for (int i = First_Sheet_Entry; i <= Last_Sheet_Entry; ++i)
+            QVERIFY2(t.text(i) != builtinLangText(i), qPrintable(QString::number(i)));
 
     // Its flag, and the one for languages without their own.
     for (const QString &flag : {language, QStringLiteral("DefaultFlag")}) {
