@@ -25,6 +25,9 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -49,10 +52,15 @@ QIcon builtInIcon(const QWidget *window, QStyle::StandardPixmap which)
         const QString base = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png");
         // The larger picture only where a screen draws the button with more pixels than that.
         for (int side : {kIconSide, 128}) {
-            const QString file = base.arg(QLatin1String(name)).arg(side);
-            if (side == kIconSide || window->devicePixelRatio() > 1)
-                if (QFileInfo::exists(file))
-                    icon.addFile(file, QSize(side, side));
+            if (side != kIconSide && window->devicePixelRatio() <= 1)
+                continue;
+            // Read as what they are: a reader left to find out the format loads every image
+            // plugin to ask it.
+            QImageReader reader(base.arg(QLatin1String(name)).arg(side), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
         }
         return icon;
     };
@@ -81,7 +89,7 @@ QIcon builtInIcon(const QWidget *window, QStyle::StandardPixmap which)
 } // namespace
 
 TFKelmareFirmWare::TFKelmareFirmWare(Globals &g, const QString &exeDir, QWidget *parent)
-    : QWidget(parent), m_g(g), m_compiler(std::make_unique<Compiler>())
+    : QWidget(parent), m_g(g)
 {
     setObjectName(QStringLiteral("TFKelmareFirmWare"));
     openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
@@ -349,13 +357,13 @@ void TFKelmareFirmWare::Open_Project()
 
 void TFKelmareFirmWare::Update_Device()
 {
-    const CompileResult result = m_compiler->Compile_Project(m_g.files);
+    const CompileResult result = compiler().Compile_Project(m_g.files);
     if (!result.ok) {
         dialogs().error(this, damagedFileMessage(result.malformedFile, result.load, m_g.lang(Msg_Damaged_File)));
         return;
     }
     Bank_Type = result.bankType;
-    const WriteResult written = m_compiler->Write_Banks(m_g.Conf_Path);
+    const WriteResult written = compiler().Write_Banks(m_g.Conf_Path);
     if (!written.ok) {
         dialogs().error(this, m_g.lang(Msg_Banks_Not_Written)
                                   .arg(QDir::toNativeSeparators(written.failedFile), written.reason));
@@ -403,6 +411,13 @@ void TFKelmareFirmWare::showUpdateLink(bool newer)
 void TFKelmareFirmWare::L_TarvikClick() { openUrl(makerHomeUrl()); }
 
 void TFKelmareFirmWare::LL_UpdateLinkClick() { openUrl(makerDownloadUrl(m_updateCheck->server())); }
+
+Compiler &TFKelmareFirmWare::compiler()
+{
+    if (!m_compiler)
+        m_compiler = std::make_unique<Compiler>();
+    return *m_compiler;
+}
 
 TFNew_Project &TFKelmareFirmWare::newProjectWindow()
 {

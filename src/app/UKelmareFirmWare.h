@@ -52,7 +52,8 @@ public:
     UpdateCheck &updateCheck() { return *m_updateCheck; }
 
     Globals &globals() { return m_g; }
-    Compiler &compiler() { return *m_compiler; }
+    // The compiler and its images, made at the first compile.
+    Compiler &compiler();
 
     // The other windows: each is created on its first use, takes the texts of the language of
     // that moment, and lives to the end of the run.
