@@ -24,6 +24,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -36,17 +40,61 @@ namespace {
 constexpr int kStepLeft = 80;
 constexpr int kFirstStepTop = 112;
 constexpr int kStepPitch = 44;
+constexpr int kIconSide = 32;
+
+// The pictures of the three buttons at the top right: the style's built-in pictures, taken
+// straight from the style's own resources. Asking the style for its standard icon instead would
+// first search the desktop's icon themes, which costs a sixth of the start.
+QIcon builtInIcon(const QWidget *window, QStyle::StandardPixmap which)
+{
+    const auto picture = [window](const char *name) {
+        QIcon icon;
+        const QString base = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png");
+        // The larger picture only where a screen draws the button with more pixels than that.
+        for (int side : {kIconSide, 128}) {
+            if (side != kIconSide && window->devicePixelRatio() <= 1)
+                continue;
+            // Read as what they are: a reader left to find out the format loads every image
+            // plugin to ask it.
+            QImageReader reader(base.arg(QLatin1String(name)).arg(side), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
+        }
+        return icon;
+    };
+    QIcon icon;
+    switch (which) {
+    case QStyle::SP_FileDialogDetailedView:
+        icon = picture("viewdetailed");
+        break;
+    case QStyle::SP_DialogCloseButton:
+        icon = picture("standardbutton-close");
+        break;
+    default: {
+        // This picture lives in the style's code, and the style looks in the icon themes before
+        // it: for this one question, the themes are searched for in a folder that does not exist.
+        const QStringList themeFolders = QIcon::themeSearchPaths();
+        QIcon::setThemeSearchPaths({QStringLiteral(":/rv318/no-icon-themes")});
+        icon = QIcon(window->style()->standardPixmap(which, nullptr, window));
+        QIcon::setThemeSearchPaths(themeFolders);
+        break;
+    }
+    }
+    // A Qt that keeps its pictures elsewhere: the style finds them, the slow way.
+    return icon.isNull() ? window->style()->standardIcon(which, nullptr, window) : icon;
+}
 
 } // namespace
 
 TFKelmareFirmWare::TFKelmareFirmWare(Globals &g, const QString &exeDir, QWidget *parent)
-    : QWidget(parent), m_g(g), m_compiler(std::make_unique<Compiler>())
+    : QWidget(parent), m_g(g)
 {
     setObjectName(QStringLiteral("TFKelmareFirmWare"));
     openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     m_updateCheck = new UpdateCheck(this);
     FormCreate(exeDir);
-    createWindows();
 }
 
 TFKelmareFirmWare::~TFKelmareFirmWare() = default;
@@ -128,8 +176,8 @@ void TFKelmareFirmWare::layOut()
     auto iconButton = [this](const char *name, int left, QStyle::StandardPixmap icon) {
         QPushButton *b = makeFlatButton(this, QRect(left, 8, 50, 50));
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(style()->standardIcon(icon));
-        b->setIconSize(QSize(32, 32));
+        b->setIcon(builtInIcon(this, icon));
+        b->setIconSize(QSize(kIconSide, kIconSide));
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
         return b;
     };
@@ -262,11 +310,11 @@ void TFKelmareFirmWare::Btn_Click(QPushButton *button)
         return;
     }
     if (button == Btn_Info) {
-        FAbout->exec();
+        aboutWindow().exec();
         return;
     }
     if (button == Btn_Opz) {
-        if (FSoftOptions->exec() == QDialog::Accepted) {
+        if (softOptionsWindow().exec() == QDialog::Accepted) {
             Save_Setting();
             if (m_g.Enable_Internet && m_g.Enable_Update)
                 Timer_Update->start();
@@ -280,11 +328,11 @@ void TFKelmareFirmWare::Btn_Click(QPushButton *button)
         return;
     }
     if (button == Btn_Prm_Gen) {
-        openParGen();
+        parGenWindow().exec();
     } else if (button == Btn_Set_BACnet_Access) {
-        openBACnetAccess();
+        bacnetAccessWindow().exec();
     } else if (button == Btn_DMX_Default) {
-        openDMXDefVal();
+        dmxDefValWindow().exec();
     } else if (button == Btn_CreateBin) {
         Update_Device();
     }
@@ -292,20 +340,16 @@ void TFKelmareFirmWare::Btn_Click(QPushButton *button)
 
 void TFKelmareFirmWare::Create_New_Project()
 {
-    if (!FNew_Project)
-        return;
-    if (showNewProject())
+    if (newProjectWindow().exec() == QDialog::Accepted)
         showConfigurationLabels();
 }
 
 void TFKelmareFirmWare::Open_Project()
 {
-    if (!FOpenConf)
+    TFOpenConf &open = openConfWindow();
+    if (open.exec() != QDialog::Accepted)
         return;
-    QString name;
-    if (!showOpenConf(name))
-        return;
-    m_g.Conf_Name = name;
+    m_g.Conf_Name = open.Name_Conf;
     m_g.Conf_Path = m_g.Conf_Name.isEmpty() ? QString() : joinPath(m_g.Projects_Dir, m_g.Conf_Name);
     showConfigurationLabels();
     Set_Files();
@@ -313,13 +357,13 @@ void TFKelmareFirmWare::Open_Project()
 
 void TFKelmareFirmWare::Update_Device()
 {
-    const CompileResult result = m_compiler->Compile_Project(m_g.files);
+    const CompileResult result = compiler().Compile_Project(m_g.files);
     if (!result.ok) {
         dialogs().error(this, damagedFileMessage(result.malformedFile, result.load, m_g.lang(Msg_Damaged_File)));
         return;
     }
     Bank_Type = result.bankType;
-    const WriteResult written = m_compiler->Write_Banks(m_g.Conf_Path);
+    const WriteResult written = compiler().Write_Banks(m_g.Conf_Path);
     if (!written.ok) {
         dialogs().error(this, m_g.lang(Msg_Banks_Not_Written)
                                   .arg(QDir::toNativeSeparators(written.failedFile), written.reason));
@@ -329,7 +373,7 @@ void TFKelmareFirmWare::Update_Device()
         dialogs().error(this, m_g.lang(lang_entry::Banks_Error));
         return;
     }
-    openBootTCP();
+    bootTCPWindow().exec();
 }
 
 void TFKelmareFirmWare::Change_Language()
@@ -368,48 +412,91 @@ void TFKelmareFirmWare::L_TarvikClick() { openUrl(makerHomeUrl()); }
 
 void TFKelmareFirmWare::LL_UpdateLinkClick() { openUrl(makerDownloadUrl(m_updateCheck->server())); }
 
-void TFKelmareFirmWare::createWindows()
+Compiler &TFKelmareFirmWare::compiler()
 {
-    FNew_Project = new TFNew_Project(m_g, this);
-    FOpenConf = new TFOpenConf(m_g, this);
-    FAbout = new TFAbout([this](const QUrl &url) { openUrl(url); }, this);
-    FSoftOptions = new TFSoftOptions(m_g, *m_updateCheck, this);
-    FSoftOptions->Change_Language = [this] { Change_Language(); };
-    FSoftOptions->openUrl = [this](const QUrl &url) { openUrl(url); };
-    FAbout->setWorkspace(m_g.Exe_Dir);
-    FParGen = new TFParGen(m_g, this);
-    FBootTCP = new TFBootTCP(m_g, this);
-    FBACnetAccess = new TFBACnetAccess(m_g, this);
-    FDMXDefVal = new TFDMXDefVal(m_g, this);
+    if (!m_compiler)
+        m_compiler = std::make_unique<Compiler>();
+    return *m_compiler;
 }
 
-bool TFKelmareFirmWare::showNewProject() { return FNew_Project->exec() == QDialog::Accepted; }
-
-bool TFKelmareFirmWare::showOpenConf(QString &name)
+TFNew_Project &TFKelmareFirmWare::newProjectWindow()
 {
-    if (FOpenConf->exec() != QDialog::Accepted)
-        return false;
-    name = FOpenConf->Name_Conf;
-    return true;
+    if (!FNew_Project)
+        FNew_Project = new TFNew_Project(m_g, this);
+    return *FNew_Project;
 }
 
-void TFKelmareFirmWare::openParGen() { FParGen->exec(); }
+TFOpenConf &TFKelmareFirmWare::openConfWindow()
+{
+    if (!FOpenConf)
+        FOpenConf = new TFOpenConf(m_g, this);
+    return *FOpenConf;
+}
 
-void TFKelmareFirmWare::openBACnetAccess() { FBACnetAccess->exec(); }
+TFAbout &TFKelmareFirmWare::aboutWindow()
+{
+    if (!FAbout) {
+        FAbout = new TFAbout([this](const QUrl &url) { openUrl(url); }, this);
+        FAbout->setWorkspace(m_g.Exe_Dir);
+    }
+    return *FAbout;
+}
 
-void TFKelmareFirmWare::openDMXDefVal() { FDMXDefVal->exec(); }
+TFSoftOptions &TFKelmareFirmWare::softOptionsWindow()
+{
+    if (!FSoftOptions) {
+        FSoftOptions = new TFSoftOptions(m_g, *m_updateCheck, this);
+        FSoftOptions->Change_Language = [this] { Change_Language(); };
+        FSoftOptions->openUrl = [this](const QUrl &url) { openUrl(url); };
+    }
+    return *FSoftOptions;
+}
 
-void TFKelmareFirmWare::openBootTCP() { FBootTCP->exec(); }
+TFParGen &TFKelmareFirmWare::parGenWindow()
+{
+    if (!FParGen)
+        FParGen = new TFParGen(m_g, this);
+    return *FParGen;
+}
 
+TFBootTCP &TFKelmareFirmWare::bootTCPWindow()
+{
+    if (!FBootTCP)
+        FBootTCP = new TFBootTCP(m_g, this);
+    return *FBootTCP;
+}
+
+TFBACnetAccess &TFKelmareFirmWare::bacnetAccessWindow()
+{
+    if (!FBACnetAccess)
+        FBACnetAccess = new TFBACnetAccess(m_g, this);
+    return *FBACnetAccess;
+}
+
+TFDMXDefVal &TFKelmareFirmWare::dmxDefValWindow()
+{
+    if (!FDMXDefVal)
+        FDMXDefVal = new TFDMXDefVal(m_g, this);
+    return *FDMXDefVal;
+}
+
+// The windows that exist, in their fixed order; a window created later takes the texts then.
 void TFKelmareFirmWare::changeLanguageOfWindows()
 {
-    FNew_Project->Set_Lang();
-    FOpenConf->Set_Lang();
-    FSoftOptions->Set_Lang();
-    FBootTCP->Set_Lang();
-    FParGen->Set_Lang();
-    FBACnetAccess->Set_Lang();
-    FDMXDefVal->Set_Lang();
+    if (FNew_Project)
+        FNew_Project->Set_Lang();
+    if (FOpenConf)
+        FOpenConf->Set_Lang();
+    if (FSoftOptions)
+        FSoftOptions->Set_Lang();
+    if (FBootTCP)
+        FBootTCP->Set_Lang();
+    if (FParGen)
+        FParGen->Set_Lang();
+    if (FBACnetAccess)
+        FBACnetAccess->Set_Lang();
+    if (FDMXDefVal)
+        FDMXDefVal->Set_Lang();
 }
 
 void TFKelmareFirmWare::closeEvent(QCloseEvent *event)

@@ -28,7 +28,8 @@ class TFBootTCP;
 class TFKelmareFirmWare : public QWidget {
     Q_OBJECT
 public:
-    // Runs the start-up sequence on `g` with `exeDir` as the workspace, then creates the other windows.
+    // Runs the start-up sequence on `g` with `exeDir` as the workspace. The other windows come
+    // later, each when it is first needed.
     TFKelmareFirmWare(Globals &g, const QString &exeDir, QWidget *parent = nullptr);
     ~TFKelmareFirmWare() override;
 
@@ -51,7 +52,19 @@ public:
     UpdateCheck &updateCheck() { return *m_updateCheck; }
 
     Globals &globals() { return m_g; }
-    Compiler &compiler() { return *m_compiler; }
+    // The compiler and its images, made at the first compile.
+    Compiler &compiler();
+
+    // The other windows: each is created on its first use, takes the texts of the language of
+    // that moment, and lives to the end of the run.
+    TFNew_Project &newProjectWindow();
+    TFOpenConf &openConfWindow();
+    TFAbout &aboutWindow();
+    TFSoftOptions &softOptionsWindow();
+    TFParGen &parGenWindow();
+    TFBootTCP &bootTCPWindow();
+    TFBACnetAccess &bacnetAccessWindow();
+    TFDMXDefVal &dmxDefValWindow();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -60,15 +73,7 @@ protected:
 private:
     void FormCreate(const QString &exeDir);
     void layOut();
-    void createWindows();
     void showConfigurationLabels();
-    // The windows of the steps; a step whose window this build lacks does nothing.
-    bool showNewProject();
-    bool showOpenConf(QString &name);
-    void openParGen();
-    void openBACnetAccess();
-    void openDMXDefVal();
-    void openBootTCP();
     void changeLanguageOfWindows();
     void showUpdateLink(bool newer);
 

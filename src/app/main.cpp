@@ -1,4 +1,5 @@
 #include "LanguageList.h"
+#include "ShownProbe.h"
 #include "StartOptions.h"
 #include "UpdateCheck.h"
 #include "UKelmareFirmWare.h"
@@ -58,5 +59,6 @@ int main(int argc, char *argv[])
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
+    rv318::quitWhenShownIfAsked(&window);
     return app.exec();
 }

@@ -4,7 +4,13 @@
 #include "Controls.h"
 #include "TestDialogs.h"
 #include "app/UKelmareFirmWare.h"
+#include "app/UNew_Project.h"
+#include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
+#include "bacnet/UBACnetAccess.h"
+#include "comm/UParGen.h"
+#include "dmx/UDMXDefVal.h"
+#include "update/UBootTCP.h"
 #include "common/LangAdded.h"
 #include "common/LangTable.h"
 
@@ -20,6 +26,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using namespace rv318;
 
@@ -152,14 +160,38 @@ void TestLanguages::switchTurnsEveryWindow()
     TFKelmareFirmWare w(g, ws.path());
     w.show();
 
-    TFSoftOptions *options = w.findChild<TFSoftOptions *>(QStringLiteral("TFSoftOptions"));
-    QVERIFY(options);
+    // Windows come into being when first used: some before the switch, which it must turn, and
+    // the rest after it, which must come up in the new language.
+    using Window = std::function<QDialog *()>;
+    struct Case {
+        const char *object;
+        int caption;
+        bool beforeSwitch;
+        Window window;
+    };
+    const QList<Case> windows{
+        {"TFNew_Project", 100, true, [&]() -> QDialog * { return &w.newProjectWindow(); }},
+        {"TFOpenConf", 200, false, [&]() -> QDialog * { return &w.openConfWindow(); }},
+        {"TFSoftOptions", 300, true, [&]() -> QDialog * { return &w.softOptionsWindow(); }},
+        {"TFParGen", 400, false, [&]() -> QDialog * { return &w.parGenWindow(); }},
+        {"TFBACnetAccess", 600, true, [&]() -> QDialog * { return &w.bacnetAccessWindow(); }},
+        {"TFBootTCP", 2300, false, [&]() -> QDialog * { return &w.bootTCPWindow(); }},
+        {"TFDMXDefVal", 2600, true, [&]() -> QDialog * { return &w.dmxDefValWindow(); }}};
+    const auto windowCount = [&] { return w.findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly).size(); };
+    QCOMPARE(windowCount(), 0);
+    for (const Case &c : windows)
+        if (c.beforeSwitch)
+            QCOMPARE(c.window()->windowTitle(), builtinLangText(c.caption));
+    QCOMPARE(windowCount(), 4);
+
+    TFSoftOptions *options = &w.softOptionsWindow();
     options->FormShow();
     // Deutsch, English, Español, Français, Italiano.
     QCOMPARE(options->SL_Languages().first(), QStringLiteral("Deutsch.lng"));
     rec.answers = {true};
     options->LangClick(1);
     QCOMPARE(rec.questions.value(0), QStringLiteral("Do you want to change the Language from English to Deutsch?"));
+    QCOMPARE(windowCount(), 4);
 
     QTemporaryDir german;
     QVERIFY(QFile::copy(langDir() + QStringLiteral("/Deutsch.lng"), german.filePath(QStringLiteral("Deutsch.lng"))));
@@ -172,15 +204,13 @@ void TestLanguages::switchTurnsEveryWindow()
     QCOMPARE(control<QLabel>(&w, "L_Name_Conf")->text(), de.text(9));
     QCOMPARE(control<QPushButton>(&w, "Btn_Opz")->toolTip(), de.text(13));
     // Every other window: caption, and what each shows beyond it.
-    const QList<std::pair<const char *, int>> captions{
-        {"TFNew_Project", 100}, {"TFOpenConf", 200}, {"TFSoftOptions", 300}, {"TFParGen", 400},
-        {"TFBACnetAccess", 600}, {"TFBootTCP", 2300}, {"TFDMXDefVal", 2600}};
-    for (const auto &[object, entry] : captions) {
-        auto *dlg = w.findChild<QDialog *>(QString::fromLatin1(object));
-        QVERIFY2(dlg, object);
-        QCOMPARE(dlg->windowTitle(), de.text(entry));
-        QVERIFY2(dlg->windowTitle() != builtinLangText(entry), object);
+    for (const Case &c : windows) {
+        QDialog *dlg = c.window();
+        QCOMPARE(dlg->objectName(), QString::fromLatin1(c.object));
+        QCOMPARE(dlg->windowTitle(), de.text(c.caption));
+        QVERIFY2(dlg->windowTitle() != builtinLangText(c.caption), c.object);
     }
+    QCOMPARE(windowCount(), windows.size());
     auto *access = w.findChild<QDialog *>(QStringLiteral("TFBACnetAccess"));
     QCOMPARE(access->findChild<QPushButton *>(QStringLiteral("Btn_Cancel"))->text(), de.text(603));
     const QAbstractItemModel *read = access->findChild<QTableView *>(QStringLiteral("ACG1"))->model();

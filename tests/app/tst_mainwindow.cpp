@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -46,6 +49,8 @@ private slots:
     void focusFrameOnButtons();
     void aboutLogoInsideItsFrame();
     void aboutNamesTheWorkspace();
+    void windowsBuiltOnFirstUse();
+    void buttonPicturesWithoutIconTheme();
 };
 
 void TestMainWindow::firstStartInEmptyWorkspace()
@@ -484,8 +489,7 @@ void TestMainWindow::aboutLogoInsideItsFrame()
     QTemporaryDir ws;
     Globals g;
     TFKelmareFirmWare w(g, ws.path());
-    auto *about = w.findChild<QDialog *>(QStringLiteral("TFAbout"));
-    QVERIFY(about);
+    TFAbout *about = &w.aboutWindow();
     auto *logo = control<QLabel>(about, "Image2");
     about->show();
     QCOMPARE(logo->geometry(), QRect(32, 24, 81, 81));
@@ -493,6 +497,67 @@ void TestMainWindow::aboutLogoInsideItsFrame()
     const int drawn = QFontMetrics(logo->font()).horizontalAdvance(logo->text());
     QVERIFY2(drawn <= logo->contentsRect().width(), qPrintable(QString::number(drawn)));
     about->hide();
+}
+
+// The other windows are built when first used, once each, in the order of use.
+void TestMainWindow::windowsBuiltOnFirstUse()
+{
+    RecordingDialogs rec;
+    QTemporaryDir ws;
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    w.show();
+    const auto windows = [&w] {
+        QStringList names;
+        for (const QDialog *d : w.findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
+            names << d->objectName();
+        return names;
+    };
+    QCOMPARE(windows(), QStringList{});
+    for (int showing = 0; showing < 2; ++showing) {
+        for (const char *button : {"Btn_Open", "Btn_Info", "Btn_Opz", "Btn_New"}) {
+            whenModal([](QWidget *dlg) { static_cast<QDialog *>(dlg)->reject(); });
+            control<QPushButton>(&w, button)->click();
+        }
+    }
+    QCOMPARE(windows(), (QStringList{"TFOpenConf", "TFAbout", "TFSoftOptions", "TFNew_Project"}));
+    QVERIFY(rec.errors.isEmpty());
+}
+
+// The pictures of the three top buttons are the style's own, whatever icon theme the desktop
+// has, and the place where icon themes are searched for is left as it was.
+void TestMainWindow::buttonPicturesWithoutIconTheme()
+{
+    QTemporaryDir themes;
+    const QString theme = themes.filePath(QStringLiteral("red"));
+    QVERIFY(QDir().mkpath(theme + QStringLiteral("/32x32/any")));
+    writeFile(theme + QStringLiteral("/index.theme"),
+              "[Icon Theme]\nName=red\nDirectories=32x32/any\n[32x32/any]\nSize=32\nType=Fixed\n");
+    QImage red(32, 32, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const char *name : {"dialog-information", "view-list-details", "window-close"})
+        QVERIFY(red.save(theme + QStringLiteral("/32x32/any/%1.png").arg(QLatin1String(name))));
+    const QStringList searchPaths{themes.path()};
+    const QStringList systemPaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(QStringLiteral("red"));
+
+    QTemporaryDir ws;
+    Globals g;
+    TFKelmareFirmWare w(g, ws.path());
+    const QList<std::pair<const char *, QStyle::StandardPixmap>> buttons{
+        {"Btn_Info", QStyle::SP_MessageBoxInformation},
+        {"Btn_Opz", QStyle::SP_FileDialogDetailedView},
+        {"Btn_Close", QStyle::SP_DialogCloseButton}};
+    const auto middle = [](const QIcon &icon) { return icon.pixmap(32, 32).toImage().pixelColor(16, 16); };
+    for (const auto &[name, standard] : buttons) {
+        QCOMPARE(middle(w.style()->standardIcon(standard)), QColor(Qt::red));   // the theme answers
+        const QIcon icon = control<QPushButton>(&w, name)->icon();
+        QVERIFY2(!icon.isNull() && middle(icon) != QColor(Qt::red), name);
+    }
+    QCOMPARE(QIcon::themeSearchPaths(), searchPaths);
+    QIcon::setThemeName(QString());
+    QIcon::setThemeSearchPaths(systemPaths);
 }
 
 QTEST_MAIN(TestMainWindow)
@@ -506,7 +571,7 @@ void TestMainWindow::aboutNamesTheWorkspace()
     QVERIFY(QDir().mkpath(ws));
     Globals g;
     TFKelmareFirmWare w(g, QDir::toNativeSeparators(ws));
-    TFAbout *about = control<TFAbout>(&w, "TFAbout");
+    TFAbout *about = &w.aboutWindow();
     about->show();
     const QLabel *label = control<QLabel>(about, "L_Workspace");
     QCOMPARE(label->toolTip(), QStringLiteral("Workspace: ") + QDir::toNativeSeparators(ws));

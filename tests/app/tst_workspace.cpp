@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -169,6 +170,22 @@ private slots:
         QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
         if (status != 0)
             QVERIFY(stdOut.isEmpty());
+    }
+    // The start-up benchmark's probe: the program reports its first frame and ends by itself.
+    void reportsFirstFrameWhenAsked()
+    {
+        QTemporaryDir ws;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("RV318_BENCH_EXIT_ON_SHOWN"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(RV318_BIN_DIR "/rv318-configurator"), {QStringLiteral("--workspace"), ws.path()});
+        QVERIFY(p.waitForFinished(30000));
+        const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(stdOut));
+        static const QRegularExpression line(QStringLiteral("^shown steady_ns=\\d+ cpu_us=-?\\d+ private_dirty_kb=-?\\d+\n$"));
+        QVERIFY2(line.match(stdOut).hasMatch(), qPrintable(stdOut));
     }
 };
 
