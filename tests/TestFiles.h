@@ -1,5 +1,8 @@
 #pragma once
-// Files for tests: the fixtures beside a test, reading a file whole, writing one.
+// Files for tests: the fixtures beside a test, reading a file whole, writing one, and a
+// configuration of its own in a temporary program folder.
+
+#include "common/Globals.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,3 +31,17 @@ inline bool put(const QString &path, const QByteArray &bytes)
 
 // put() that fails the calling test when the file cannot be written.
 inline void writeFile(const QString &path, const QByteArray &bytes) { QVERIFY2(put(path, bytes), qPrintable(path)); }
+
+// Starts `g` afresh in the program folder `exeDir` with the configuration PROJECTS/<name> open:
+// its folder made and its file paths set. False when the folder cannot be made.
+inline bool openConfiguration(rv318::Globals &g, const QString &exeDir, const QString &name = QStringLiteral("Hall"))
+{
+    g = rv318::Globals();
+    g.setExeDir(exeDir);
+    g.Conf_Name = name;
+    g.Conf_Path = QDir::toNativeSeparators(g.Projects_Dir + QLatin1Char('/') + name);
+    if (!QDir().mkpath(g.Conf_Path))
+        return false;
+    g.Set_Files();
+    return true;
+}

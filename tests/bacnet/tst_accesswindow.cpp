@@ -126,12 +126,7 @@ private:
 void TestAccessWindow::init()
 {
     m_dir.reset(new QTemporaryDir);
-    m_g = Globals();
-    m_g.setExeDir(m_dir->path());
-    m_g.Conf_Name = QStringLiteral("Hall");
-    m_g.Conf_Path = QDir::toNativeSeparators(m_g.Projects_Dir + QStringLiteral("/Hall"));
-    QVERIFY(QDir().mkpath(m_g.Conf_Path));
-    m_g.Set_Files();
+    QVERIFY(openConfiguration(m_g, m_dir->path()));
 }
 
 void TestAccessWindow::clientWidth_data()

@@ -85,11 +85,7 @@ private:
 void TestAccessWindowEde::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_g = Globals();
-    m_g.setExeDir(m_dir->path());
-    m_g.Conf_Path = QDir::toNativeSeparators(m_g.Projects_Dir + QStringLiteral("/Hall"));
-    QVERIFY(QDir().mkpath(m_g.Conf_Path));
-    m_g.Set_Files();
+    QVERIFY(openConfiguration(m_g, m_dir->path()));
     m_g.EDE_File_Path = m_g.Conf_Path;
     writeFile(m_g.files.ParGen_Path, parGen(0));
 }

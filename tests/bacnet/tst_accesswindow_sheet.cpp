@@ -108,11 +108,7 @@ private:
 void TestAccessWindowSheet::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_g = Globals();
-    m_g.setExeDir(m_dir->path());
-    m_g.Conf_Path = QDir::toNativeSeparators(m_g.Projects_Dir + QStringLiteral("/Hall"));
-    QVERIFY(QDir().mkpath(m_g.Conf_Path));
-    m_g.Set_Files();
+    QVERIFY(openConfiguration(m_g, m_dir->path()));
     m_g.EDE_File_Path = m_g.Conf_Path;
     writeFile(m_g.files.ParGen_Path, "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><DMX_DMX>1</DMX_DMX>"
                                      "<DMX_Num_Channels>512</DMX_Num_Channels></Par_Gen>");

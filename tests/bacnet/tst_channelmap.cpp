@@ -63,12 +63,7 @@ private slots:
     void init()
     {
         m_dir.reset(new QTemporaryDir);
-        m_g = Globals();
-        m_g.setExeDir(m_dir->path());
-        m_g.Conf_Name = QStringLiteral("Hall");
-        m_g.Conf_Path = QDir::toNativeSeparators(m_g.Projects_Dir + QStringLiteral("/Hall"));
-        QVERIFY(QDir().mkpath(m_g.Conf_Path));
-        m_g.Set_Files();
+        QVERIFY(openConfiguration(m_g, m_dir->path()));
         writeFile(m_g.files.BACnet_Master_Access_Path, accessFile());
     }
 
