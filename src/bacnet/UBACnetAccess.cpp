@@ -3,6 +3,7 @@
 #include "common/LangEntries.h"
 #include "common/Globals.h"
 #include "bacnet/AccessChecks.h"
+#include "bacnet/ChannelUsage.h"
 #include "bacnet/EdeImport.h"
 #include "bacnet/UChannelMap.h"
 #include "bacnet/UImportEDEFile.h"
@@ -464,6 +465,28 @@ void TFBACnetAccess::Btn_Import_CSVClick()
     const QString notAdded = edeNotAddedMessage(added, vars, m_g.lang(606), m_g.lang(607));
     if (!notAdded.isEmpty())
         dialogs().error(this, notAdded);
+
+    // Added rows laid over other rows' channels or past the channel count are said (they still
+    // save and compile: the map shows them).
+    const AccessSection shown = visibleSheet().section;
+    const ChannelUsage usage = channelUsage(m_tables.grid(shown), shown, m_masterType, m_channelCount);
+    QList<int> addedRows;
+    for (const EdeAddedRow &r : added.table(shown).rows)
+        addedRows << r.row;
+    QStringList lines;
+    int more = 0;
+    for (const ChannelFinding &f : usage.findings) {
+        if (!addedRows.contains(usage.rows.at(f.rowIndex).row))
+            continue;
+        if (lines.size() < 10)
+            lines << usage.message(f, m_g.Lang_Table);
+        else
+            ++more;
+    }
+    if (more > 0)
+        lines << m_g.lang(Msg_Channel_More).arg(more);
+    if (!lines.isEmpty())
+        dialogs().information(this, m_g.lang(Msg_Channel_Import_Findings) + QStringLiteral("\n\n") + lines.join(u'\n'));
 }
 
 void TFBACnetAccess::Btn_Channel_MapClick()

@@ -56,9 +56,11 @@ inline constexpr int Msg_Channel_Not_Written = 2856;  // %1 file, %2 reason
 inline constexpr int Msg_Channel_Written = 2857;      // %1 file
 inline constexpr int Msg_Channel_One = 2858;          // %1 channel
 inline constexpr int Msg_Channel_Range = 2859;        // %1 first, %2 last channel
+inline constexpr int Msg_Channel_Import_Findings = 2860; // the lines of 2841 follow
+inline constexpr int Msg_Channel_More = 2861;         // %1 findings not listed
 
 inline constexpr int First_Added_Entry = Msg_Damaged_File;
-inline constexpr int Last_Added_Entry = Msg_Channel_Range;
+inline constexpr int Last_Added_Entry = Msg_Channel_More;
 
 // Copy, paste, undo and redo in the table windows.
 inline constexpr int Menu_Copy = 2870;

@@ -343,6 +343,8 @@ constexpr Entry kTexts[] = {
     {2857, u"The channel map was written to %1."},
     {2858, u"channel %1"},
     {2859, u"channels %1-%2"},
+    {2860, u"Some of the imported rows do not have DMX channels of their own; the Channel Map shows them:"},
+    {2861, u"... and %1 more"},
     {2870, u"Copy"},
     {2871, u"Paste"},
     {2872, u"Undo"},

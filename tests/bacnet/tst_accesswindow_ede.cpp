@@ -24,10 +24,11 @@ namespace {
 
 const QString Ede = fixture("EDE_2_2_example_EDE.csv");
 
-QByteArray parGen(int masterType, int direction = 1)
+QByteArray parGen(int masterType, int direction = 1, int channels = 512)
 {
     return "<Par_Gen><BACnet_Master_Type>" + QByteArray::number(masterType) + "</BACnet_Master_Type><DMX_DMX>"
-         + QByteArray::number(direction) + "</DMX_DMX><DMX_Num_Channels>512</DMX_Num_Channels></Par_Gen>";
+         + QByteArray::number(direction) + "</DMX_DMX><DMX_Num_Channels>" + QByteArray::number(channels)
+         + "</DMX_Num_Channels></Par_Gen>";
 }
 
 // `count` read rows at positions 0, 10, 20, ... with NByte 4.
@@ -75,6 +76,7 @@ private slots:
     void importAppendsToBothTables();
     void cancelledOrUnreadable();
     void tableFillsUp();
+    void rowsPastTheChannelCountAreSaid();
     void savedFileMatchesTheCommandLine();
 
 private:
@@ -107,6 +109,7 @@ void TestAccessWindowEde::importAppendsToBothTables()
     QCOMPARE(files.filters, QStringList{"BACnet EDE File (*.csv)"});
     QCOMPARE(m_g.EDE_File_Path, QDir::toNativeSeparators(QFileInfo(Ede).absolutePath()));
     QVERIFY(dialogs.errors.isEmpty());
+    QVERIFY(dialogs.infos.isEmpty());   // every added row has channels of its own
     // Rows 3..8 of the read table after the positions 0 and 10 (NByte 4); the one commandable
     // object in the write table, which the window does not show under DMX out.
     const TextGrid &read = w.tables().ACG1;
@@ -176,6 +179,30 @@ void TestAccessWindowEde::tableFillsUp()
                                          "table has no free row left (it holds 512 rows)."});
     QCOMPARE(w.tables().ACG1.cell(512, ReadCol::Instance), QStringLiteral("1111"));
     QCOMPARE(w.tables().ACG2.cell(1, WriteCol::Instance), QStringLiteral("1234"));
+}
+
+void TestAccessWindowEde::rowsPastTheChannelCountAreSaid()
+{
+    // 24 channels: rows at positions 0 and 10, then the import from 14 on (channels 15 ...).
+    writeFile(m_g.files.ParGen_Path, parGen(0, 1, 24));
+    writeFile(m_g.files.BACnet_Master_Access_Path, accessFile(2));
+    RecordingDialogs dialogs;
+    RecordingFileDialogs files;
+    TFBACnetAccess w(m_g);
+    QVERIFY(w.FormShow());
+    w.show();
+    files.answers << Ede;
+    answerImportWindow(QStringLiteral("192.168.1.77"));
+    w.Btn_Import_CSVClick();
+    QVERIFY(dialogs.errors.isEmpty());
+    QCOMPARE(dialogs.infos.size(), 1);
+    const QStringList lines = dialogs.infos.first().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.mid(1),
+             (QStringList{"BACnet Read, row 5 \"Damper - Raw Value Damper\": runs past the channel count 24 (channels 25-26)",
+                          "BACnet Read, row 6 \"Window - Window Contact\": runs past the channel count 24 (channel 27)",
+                          "BACnet Read, row 7 \"Fan - Fan\": runs past the channel count 24 (channels 28-31)",
+                          "BACnet Read, row 8 \"RoomTemperature - This is a Room Temperature\": runs past the channel "
+                          "count 24 (channels 32-35)"}));
 }
 
 void TestAccessWindowEde::savedFileMatchesTheCommandLine()

@@ -96,6 +96,11 @@ void TestImportEde::realFileSavedAndCompiled()
     // a write row for the one commandable object in the empty write table.
     QCOMPARE(reportedRows(json), (QStringList{"read 5 16 4", "read 6 20 4", "read 7 24 4", "read 8 28 1", "read 9 29 4",
                                               "read 10 33 4", "write 1 0 4"}));
+    // The example has 24 channels: the rows from position 24 on are named, and still saved.
+    QStringList pastCount;
+    for (const QJsonValue w : json.value("warnings").toArray())
+        pastCount << QString::number(w.toObject().value("row").toInt());
+    QCOMPARE(pastCount, (QStringList{"7", "8", "9", "10"}));
 
     AccessFile after;
     QVERIFY(after.load(access).ok());
@@ -124,6 +129,7 @@ void TestImportEde::realFileSavedAndCompiled()
     QCOMPARE(text.status, 0);
     QVERIFY2(text.out.contains("write row 1: Analog Output 1234 at position 0, 4 bytes"), qPrintable(text.out));
     QVERIFY(!text.out.contains("read row"));
+    QVERIFY(!text.out.contains("warning:"));   // the write table is not what the device gets here
 }
 
 void TestImportEde::refusals_data()
