@@ -4,8 +4,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -54,51 +55,89 @@ void locateOffset(const char *bytes, size_t size, size_t offset, XmlLoad &result
 
 namespace {
 
-// An attribute name given twice in one element: every name hashed in full into an open-addressing
-// table twice the size of the attribute count, so the check stays linear however many there are.
-bool hasRepeatedAttribute(const pugi::xml_node &element)
-{
-    pugi::xml_attribute first = element.first_attribute();
-    if (!first || !first.next_attribute())
-        return false;
-    size_t count = 0;
-    for (pugi::xml_attribute a = first; a; a = a.next_attribute())
-        ++count;
-    size_t tableSize = 16;
-    while (tableSize < count * 2)
-        tableSize *= 2;
-    const char *onStack[64];
-    std::vector<const char *> onHeap;
-    const char **table = onStack;
-    if (tableSize > 64) {
-        onHeap.assign(tableSize, nullptr);
-        table = onHeap.data();
-    } else {
-        std::fill(onStack, onStack + tableSize, nullptr);
-    }
-    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
-        const char *name = a.name();
-        uint32_t h = 2166136261u;
-        for (const char *c = name; *c; ++c)
-            h = (h ^ uint8_t(*c)) * 16777619u;
-        for (size_t i = h & (tableSize - 1);; i = (i + 1) & (tableSize - 1)) {
-            if (!table[i]) {
-                table[i] = name;
-                break;
-            }
-            if (std::strcmp(table[i], name) == 0)
-                return true;
+// Finds an attribute name given twice in one element, in time linear in the number of
+// attributes. A name is hashed by its length and its first and last bytes, which tells apart the
+// names of a project file's rows at the cost of one strlen, and compared in full only when those
+// agree. Elements with many attributes hash whole names instead, so that names alike in those
+// three respects cannot make the check quadratic. The slots carry the number of the element that
+// filled them, so the table is cleared only when that number wraps.
+class RepeatedAttributeCheck {
+public:
+    bool repeats(const pugi::xml_node &element)
+    {
+        const pugi::xml_attribute first = element.first_attribute();
+        if (!first)
+            return false;
+        for (size_t bits = Small_Bits;; ++bits) {
+            const std::optional<bool> found = insertAll(first, bits);
+            if (found)
+                return *found;
         }
     }
-    return false;
-}
+
+private:
+    static constexpr size_t Small_Bits = 6;  // 64 slots: up to 32 attributes on the short hash
+
+    struct Slot {
+        const char *name;
+        size_t length;
+        uint32_t element;
+    };
+
+    static uint32_t fullHash(const char *name, size_t length)
+    {
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < length; ++i)
+            h = (h ^ uint8_t(name[i])) * 16777619u;
+        return h;
+    }
+
+    // Inserts every attribute's name into a table of 2^bits slots. Nullopt when the element has
+    // more attributes than half the table holds: the caller tries again with a larger one.
+    std::optional<bool> insertAll(const pugi::xml_attribute &first, size_t bits)
+    {
+        const size_t size = size_t(1) << bits;
+        if (table_.size() < size)
+            table_.assign(size, Slot{nullptr, 0, 0});
+        if (++element_ == 0) {
+            std::fill(table_.begin(), table_.end(), Slot{nullptr, 0, 0});
+            element_ = 1;
+        }
+        const bool shortHash = bits == Small_Bits;
+        const size_t mask = size - 1;
+        size_t count = 0;
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+            if (++count > size / 2)
+                return std::nullopt;
+            const char *name = a.name();
+            const size_t length = std::strlen(name);
+            const uint32_t key = shortHash && length
+                                     ? uint32_t(length) << 16 ^ uint32_t(uint8_t(name[0])) << 8 ^ uint8_t(name[length - 1])
+                                     : fullHash(name, length);
+            for (size_t i = (key * 2654435769u) >> (32 - bits) & mask;; i = (i + 1) & mask) {
+                Slot &slot = table_[i];
+                if (slot.element != element_) {
+                    slot = Slot{name, length, element_};
+                    break;
+                }
+                if (slot.length == length && std::memcmp(slot.name, name, length) == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<Slot> table_;
+    uint32_t element_ = 0;
+};
 
 // The first element of `top`'s subtree, in document order, that gives an attribute twice.
 pugi::xml_node elementWithRepeatedAttribute(const pugi::xml_node &top)
 {
+    RepeatedAttributeCheck check;
     pugi::xml_node n = top;
     while (n) {
-        if (n.type() == pugi::node_element && hasRepeatedAttribute(n))
+        if (n.type() == pugi::node_element && check.repeats(n))
             return n;
         if (pugi::xml_node c = n.first_child()) {
             n = c;
@@ -237,7 +276,6 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
 {
     XmlLoad result;
     doc.reset();
-    QFileInfo info(path);
     const FileRead check = checkRegularFile(path, maxBytes);
     if (!check.ok()) {
         result.status = check.status == ReadStatus::Missing ? XmlLoad::Missing : XmlLoad::Unreadable;
@@ -261,15 +299,18 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
         if (!file.open(QIODevice::ReadOnly))
             return unreadable(file.errorString());
         // One byte more than allowed tells a file that grew past the bound after the check.
-        buffer->resize(size_t(std::min(info.size(), maxBytes) + 1));
-        const qint64 got = file.read(buffer->data(), qint64(buffer->size()));
+        // The buffer only grows: a caller that loads files of different sizes into it pays for
+        // fresh pages once, not on every load.
+        const qint64 want = std::min(file.size(), maxBytes) + 1;
+        if (buffer->size() < size_t(want))
+            buffer->resize(size_t(want));
+        const qint64 got = file.read(buffer->data(), want);
         if (got < 0)
             return unreadable(file.errorString());
         if (got > maxBytes)
             return unreadable(QStringLiteral("too large (more than %1 bytes)").arg(maxBytes));
-        buffer->resize(size_t(got));
         bytes = buffer->data();
-        size = buffer->size();
+        size = size_t(got);
         outside = hasTextOutsideRoot(bytes, size, outsideOffset);
         if (outside)
             locateOffset(bytes, size, outsideOffset, outsideAt);
