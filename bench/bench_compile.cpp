@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -95,36 +97,104 @@ void BM_Step(benchmark::State &state)
 }
 BENCHMARK(BM_Step)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("step")->Unit(benchmark::kMicrosecond);
 
+// A plain in-place parse of `files`, each copied into `buffer` first.
+void plainParse(const std::vector<QByteArray> &files, std::vector<char> &buffer, pugi::xml_document &doc)
+{
+    for (const QByteArray &bytes : files) {
+        if (buffer.size() < size_t(bytes.size()))
+            buffer.resize(size_t(bytes.size()));
+        std::memcpy(buffer.data(), bytes.constData(), size_t(bytes.size()));
+        benchmark::DoNotOptimize(doc.load_buffer_inplace(buffer.data(), size_t(bytes.size())));
+    }
+}
+
+std::vector<QByteArray> readAll(const QStringList &paths)
+{
+    std::vector<QByteArray> files;
+    for (const QString &path : paths) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            files.push_back(f.readAll());
+    }
+    return files;
+}
+
 // The floor: the files' bytes, read once, copied into a reused buffer and parsed in place with
 // pugixml's default options, one document after the other. files:1 is the access file alone,
 // files:3 all three files of the compile.
 void BM_Plain_Parse(benchmark::State &state)
 {
     const CompilePaths paths = pathsOf(1);
-    const QString all[] = {paths.ParGen_Path, paths.BACnet_Master_Access_Path, paths.DMX_Default_Values_Path};
-    std::vector<QByteArray> files;
-    for (const QString &path : all) {
-        if (state.range(0) == 1 && path != paths.BACnet_Master_Access_Path)
-            continue;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("cannot read the generated project");
-            return;
-        }
-        files.push_back(f.readAll());
-    }
+    const std::vector<QByteArray> files =
+        state.range(0) == 1 ? readAll({paths.BACnet_Master_Access_Path})
+                            : readAll({paths.ParGen_Path, paths.BACnet_Master_Access_Path, paths.DMX_Default_Values_Path});
     std::vector<char> buffer;
-    for (const QByteArray &bytes : files)
-        buffer.resize(std::max(buffer.size(), size_t(bytes.size())));
     pugi::xml_document doc;
-    for (auto _ : state) {
-        for (const QByteArray &bytes : files) {
-            std::memcpy(buffer.data(), bytes.constData(), size_t(bytes.size()));
-            benchmark::DoNotOptimize(doc.load_buffer_inplace(buffer.data(), size_t(bytes.size())));
-        }
-    }
+    for (auto _ : state)
+        plainParse(files, buffer, doc);
 }
 BENCHMARK(BM_Plain_Parse)->Arg(1)->Arg(3)->ArgName("files")->Unit(benchmark::kMicrosecond);
+
+// Each iteration times A and then B on the thread's CPU clock; the medians of each and of the
+// pairwise ratio A/B become counters. Taken in turn, the two see the same machine: this ratio
+// stands when other work on the machine moves the plain figures.
+template <typename A, typename B> void pairedRatio(benchmark::State &state, A a, B b)
+{
+    const auto now = [] {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    };
+    std::vector<double> ta, tb, ratio;
+    for (auto _ : state) {
+        const double t0 = now();
+        a();
+        const double t1 = now();
+        b();
+        const double t2 = now();
+        ta.push_back(t1 - t0);
+        tb.push_back(t2 - t1);
+        ratio.push_back((t1 - t0) / (t2 - t1));
+    }
+    const auto median = [](std::vector<double> &v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["A_us"] = median(ta);
+    state.counters["B_us"] = median(tb);
+    state.counters["A/B"] = median(ratio);
+}
+
+// A = the access file through the compile's loader, B = its plain parse.
+void BM_Paired_Loader(benchmark::State &state)
+{
+    const CompilePaths paths = pathsOf(1);
+    auto compiler = std::make_unique<Compiler>();
+    compiler->Compile_All(paths);
+    const std::vector<QByteArray> files = readAll({paths.BACnet_Master_Access_Path});
+    std::vector<char> buffer;
+    pugi::xml_document doc, plain;
+    pairedRatio(
+        state, [&] { benchmark::DoNotOptimize(compiler->loadProjectFile(paths.BACnet_Master_Access_Path, doc)); },
+        [&] { plainParse(files, buffer, plain); });
+}
+BENCHMARK(BM_Paired_Loader)->Unit(benchmark::kMicrosecond);
+
+// A = Compile_All (DMX out), B = the plain parse of its three files.
+void BM_Paired_Compile_All(benchmark::State &state)
+{
+    const CompilePaths paths = pathsOf(1);
+    auto compiler = std::make_unique<Compiler>();
+    compiler->Compile_All(paths);
+    const std::vector<QByteArray> files =
+        readAll({paths.ParGen_Path, paths.BACnet_Master_Access_Path, paths.DMX_Default_Values_Path});
+    std::vector<char> buffer;
+    pugi::xml_document plain;
+    pairedRatio(
+        state, [&] { benchmark::DoNotOptimize(compiler->Compile_All(paths)); },
+        [&] { plainParse(files, buffer, plain); });
+}
+BENCHMARK(BM_Paired_Compile_All)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -56,11 +57,12 @@ void locateOffset(const char *bytes, size_t size, size_t offset, XmlLoad &result
 namespace {
 
 // Finds an attribute name given twice in one element, in time linear in the number of
-// attributes. A name is hashed by its length and its first and last bytes, which tells apart the
-// names of a project file's rows at the cost of one strlen, and compared in full only when those
-// agree. Elements with many attributes hash whole names instead, so that names alike in those
-// three respects cannot make the check quadratic. The slots carry the number of the element that
-// filled them, so the table is cleared only when that number wraps.
+// attributes. Up to 32 attributes, a name is hashed by its length and its first and last bytes,
+// which tells apart the names of a project file's rows at the cost of one strlen, and compared in
+// full only when those agree; the slots carry the number of the element that filled them, so the
+// small table is never cleared between elements. More attributes than that, which only a
+// hand-made file has, hash whole names into a table twice their count, so that names alike in
+// those three respects cannot make the check quadratic.
 class RepeatedAttributeCheck {
 public:
     bool repeats(const pugi::xml_node &element)
@@ -68,54 +70,41 @@ public:
         const pugi::xml_attribute first = element.first_attribute();
         if (!first)
             return false;
-        for (size_t bits = Small_Bits;; ++bits) {
-            const std::optional<bool> found = insertAll(first, bits);
-            if (found)
-                return *found;
-        }
+        const std::optional<bool> found = repeatsAmongFew(first);
+        return found ? *found : repeatsAmongMany(first);
     }
 
 private:
-    static constexpr size_t Small_Bits = 6;  // 64 slots: up to 32 attributes on the short hash
+    static constexpr size_t Few_Bits = 6;  // 64 slots for up to 32 attributes
 
     struct Slot {
         const char *name;
-        size_t length;
+        uint32_t length;
         uint32_t element;
     };
 
-    static uint32_t fullHash(const char *name, size_t length)
-    {
-        uint32_t h = 2166136261u;
-        for (size_t i = 0; i < length; ++i)
-            h = (h ^ uint8_t(name[i])) * 16777619u;
-        return h;
-    }
+    static size_t slotOf(uint32_t key, size_t bits) { return (key * 2654435769u) >> (32 - bits); }
 
-    // Inserts every attribute's name into a table of 2^bits slots. Nullopt when the element has
-    // more attributes than half the table holds: the caller tries again with a larger one.
-    std::optional<bool> insertAll(const pugi::xml_attribute &first, size_t bits)
+    // Nullopt when the element has more than 32 attributes.
+    std::optional<bool> repeatsAmongFew(const pugi::xml_attribute &first)
     {
-        const size_t size = size_t(1) << bits;
-        if (table_.size() < size)
-            table_.assign(size, Slot{nullptr, 0, 0});
+        constexpr size_t size = size_t(1) << Few_Bits;
+        constexpr size_t mask = size - 1;
         if (++element_ == 0) {
-            std::fill(table_.begin(), table_.end(), Slot{nullptr, 0, 0});
+            few_.fill(Slot{nullptr, 0, 0});
             element_ = 1;
         }
-        const bool shortHash = bits == Small_Bits;
-        const size_t mask = size - 1;
         size_t count = 0;
         for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
             if (++count > size / 2)
                 return std::nullopt;
             const char *name = a.name();
-            const size_t length = std::strlen(name);
-            const uint32_t key = shortHash && length
-                                     ? uint32_t(length) << 16 ^ uint32_t(uint8_t(name[0])) << 8 ^ uint8_t(name[length - 1])
-                                     : fullHash(name, length);
-            for (size_t i = (key * 2654435769u) >> (32 - bits) & mask;; i = (i + 1) & mask) {
-                Slot &slot = table_[i];
+            const uint32_t length = uint32_t(std::strlen(name));
+            const uint32_t key = length == 0 ? 0
+                                             : length << 16 ^ uint32_t(uint8_t(name[0])) << 8 ^
+                                                   uint8_t(name[length - 1]);
+            for (size_t i = slotOf(key, Few_Bits);; i = (i + 1) & mask) {
+                Slot &slot = few_[i];
                 if (slot.element != element_) {
                     slot = Slot{name, length, element_};
                     break;
@@ -127,8 +116,36 @@ private:
         return false;
     }
 
-    std::vector<Slot> table_;
+    bool repeatsAmongMany(const pugi::xml_attribute &first)
+    {
+        size_t count = 0;
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+            ++count;
+        size_t bits = Few_Bits;
+        while ((size_t(1) << bits) < count * 2)
+            ++bits;
+        const size_t mask = (size_t(1) << bits) - 1;
+        many_.assign(size_t(1) << bits, nullptr);
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+            const char *name = a.name();
+            uint32_t h = 2166136261u;
+            for (const char *c = name; *c; ++c)
+                h = (h ^ uint8_t(*c)) * 16777619u;
+            for (size_t i = slotOf(h, bits);; i = (i + 1) & mask) {
+                if (!many_[i]) {
+                    many_[i] = name;
+                    break;
+                }
+                if (std::strcmp(many_[i], name) == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    std::array<Slot, size_t(1) << Few_Bits> few_{};
     uint32_t element_ = 0;
+    std::vector<const char *> many_;
 };
 
 // The first element of `top`'s subtree, in document order, that gives an attribute twice.
