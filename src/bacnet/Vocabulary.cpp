@@ -88,9 +88,12 @@ constexpr std::array<qsizetype, N> nameLengths(const std::array<T, N> &list, Nam
         lengths[i] = qsizetype(std::char_traits<char>::length(name(list[i])));
     return lengths;
 }
-constexpr auto Object_Type_Lengths = nameLengths(Object_Types, [](const ObjectType &t) { return t.name; });
-constexpr auto Property_Lengths = nameLengths(Properties, [](const Property &p) { return p.name; });
-constexpr auto Data_Type_Lengths = nameLengths(Data_Types, [](const char *n) { return n; });
+constexpr auto objectTypeName = [](const ObjectType &t) { return t.name; };
+constexpr auto propertyName = [](const Property &p) { return p.name; };
+constexpr auto dataTypeName = [](const char *n) { return n; };
+constexpr auto Object_Type_Lengths = nameLengths(Object_Types, objectTypeName);
+constexpr auto Property_Lengths = nameLengths(Properties, propertyName);
+constexpr auto Data_Type_Lengths = nameLengths(Data_Types, dataTypeName);
 
 // An ASCII key against a list name of `length` bytes: the same test as keyMatches, with the
 // common case of a name as the lists spell it settled by one byte compare.
@@ -108,6 +111,23 @@ std::optional<std::string_view> asciiKey(std::string_view utf8)
         if (uint8_t(c) >= 0x80)
             return std::nullopt;
     return key;
+}
+
+// The code a list gives a UTF-8 text. An ASCII text is matched as bytes; any other goes through
+// `fromText`, the QString form, which upper-cases non-ASCII letters. Unmatched: the text as a
+// decimal integer when `numbers`, else 0.
+template <typename T, size_t N, typename NameOf, typename CodeOf, typename FromText>
+int codeOfBytes(std::string_view utf8, const std::array<T, N> &list, const std::array<qsizetype, N> &lengths,
+                NameOf nameOf, CodeOf codeOf, bool numbers, FromText fromText)
+{
+    const auto key = asciiKey(utf8);
+    if (!key)
+        return fromText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    for (size_t i = 0; i < N; ++i)
+        if (asciiKeyMatches(*key, nameOf(list[i]), lengths[i]))
+            return codeOf(list[i], i);
+    const auto v = numbers ? parseInt32(utf8.data(), utf8.size()) : std::nullopt;
+    return v ? *v : 0;
 }
 
 // A text as the lists match it: trimmed, upper-cased. An ASCII text is compared letter by
@@ -237,37 +257,23 @@ int Data_Type_Code(const QString &text)
 
 int Object_Type_Code(std::string_view utf8)
 {
-    const auto key = asciiKey(utf8);
-    if (!key)
-        return Object_Type_Code(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    for (size_t i = 0; i < Object_Types.size(); ++i)
-        if (asciiKeyMatches(*key, Object_Types[i].name, Object_Type_Lengths[i]))
-            return Object_Types[i].code;
-    const auto v = parseInt32(utf8.data(), utf8.size());
-    return v ? *v : 0;
+    return codeOfBytes(utf8, Object_Types, Object_Type_Lengths, objectTypeName,
+                       [](const ObjectType &t, size_t) { return t.code; }, true,
+                       [](const QString &text) { return Object_Type_Code(text); });
 }
 
 int Property_Code(std::string_view utf8)
 {
-    const auto key = asciiKey(utf8);
-    if (!key)
-        return Property_Code(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    for (size_t i = 0; i < Properties.size(); ++i)
-        if (asciiKeyMatches(*key, Properties[i].name, Property_Lengths[i]))
-            return Properties[i].code;
-    const auto v = parseInt32(utf8.data(), utf8.size());
-    return v ? *v : 0;
+    return codeOfBytes(utf8, Properties, Property_Lengths, propertyName,
+                       [](const Property &p, size_t) { return p.code; }, true,
+                       [](const QString &text) { return Property_Code(text); });
 }
 
 int Data_Type_Code(std::string_view utf8)
 {
-    const auto key = asciiKey(utf8);
-    if (!key)
-        return Data_Type_Code(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    for (size_t i = 0; i < Data_Types.size(); ++i)
-        if (asciiKeyMatches(*key, Data_Types[i], Data_Type_Lengths[i]))
-            return int(i);
-    return 0;
+    return codeOfBytes(utf8, Data_Types, Data_Type_Lengths, dataTypeName,
+                       [](const char *, size_t i) { return int(i); }, false,
+                       [](const QString &text) { return Data_Type_Code(text); });
 }
 
 int Check_Object_Type(const QString &text, int read_write)

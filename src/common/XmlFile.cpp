@@ -175,15 +175,14 @@ bool followsElementRules(const pugi::xml_document &doc, const char *bytes, size_
 {
     const pugi::xml_node root = documentRoot(doc);
     pugi::xml_node bad = root.next_sibling();
-    QString reason = QStringLiteral("more than one top-level element");
-    if (!bad) {
+    const bool secondRoot = bool(bad);
+    if (!secondRoot)
         bad = elementWithRepeatedAttribute(root);
-        reason = QStringLiteral("attribute given twice in <%1>").arg(QString::fromUtf8(bad.name()));
-    }
     if (!bad)
         return true;
     result.status = XmlLoad::Malformed;
-    result.reason = reason;
+    result.reason = secondRoot ? QStringLiteral("more than one top-level element")
+                               : QStringLiteral("attribute given twice in <%1>").arg(QString::fromUtf8(bad.name()));
     // The node's offset is that of its name; the place reported is its '<'.
     const ptrdiff_t offset = bad.offset_debug();
     if (offset >= 1)
