@@ -314,15 +314,23 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return unreadable(file.errorString());
-        // One byte more than allowed tells a file that grew past the bound after the check.
-        // The buffer only grows: a caller that loads files of different sizes into it pays for
-        // fresh pages once, not on every load.
-        const qint64 want = std::min(file.size(), maxBytes) + 1;
-        if (buffer->size() < size_t(want))
-            buffer->resize(size_t(want));
-        const qint64 got = file.read(buffer->data(), want);
-        if (got < 0)
-            return unreadable(file.errorString());
+        // Room for one byte more than the file holds: a read that fills it says the file grew
+        // since its size was taken, and reading goes on to its end, or to one byte past the
+        // bound, which tells a file too large. The buffer only grows: a caller that loads files
+        // of different sizes into it pays for fresh pages once, not on every load.
+        qint64 want = std::min(file.size(), maxBytes) + 1;
+        qint64 got = 0;
+        for (;;) {
+            if (buffer->size() < size_t(want))
+                buffer->resize(size_t(want));
+            const qint64 n = file.read(buffer->data() + got, want - got);
+            if (n < 0)
+                return unreadable(file.errorString());
+            got += n;
+            if (n == 0 || got < want || got > maxBytes)
+                break;
+            want = std::min(want * 2, maxBytes + 1);
+        }
         if (got > maxBytes)
             return unreadable(QStringLiteral("too large (more than %1 bytes)").arg(maxBytes));
         bytes = buffer->data();
