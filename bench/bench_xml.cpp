@@ -1,13 +1,18 @@
 // Loading one element that carries many attributes, all names distinct and sharing their first
 // bytes, through loadXmlFile: the check for an attribute given twice must keep the time linear
-// in the count (80,000 attributes about twice the time of 40,000; see the BigO line).
+// in the count (80,000 attributes about twice the time of 40,000; see the BigO line). Beside it
+// the floor, the same bytes copied into a buffer and parsed in place by pugixml; the ratios of
+// the two are printed after the table.
 
+#include "RatioReporter.h"
 #include "common/XmlFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -44,6 +49,23 @@ void BM_Load_Attributes(benchmark::State &state)
 }
 BENCHMARK(BM_Load_Attributes)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
 
+void BM_Plain_Parse_Attributes(benchmark::State &state)
+{
+    QFile f(fileWith(int(state.range(0))));
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the generated file cannot be read");
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    std::vector<char> buffer(size_t(bytes.size()));
+    pugi::xml_document doc;
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), bytes.constData(), buffer.size());
+        benchmark::DoNotOptimize(doc.load_buffer_inplace(buffer.data(), buffer.size()));
+    }
+}
+BENCHMARK(BM_Plain_Parse_Attributes)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -57,7 +79,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.printRatio("40,000 attributes: loader / plain parse", "BM_Load_Attributes/40000", "BM_Plain_Parse_Attributes/40000");
+    reporter.printRatio("80,000 attributes: loader / plain parse", "BM_Load_Attributes/80000", "BM_Plain_Parse_Attributes/80000");
     benchmark::Shutdown();
     return 0;
 }

@@ -6,23 +6,26 @@
 #include "common/XmlFile.h"
 #include "common/LittleEndian.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace rv318 {
 
 namespace {
 
-// The attributes a compile reads.
+// The attributes a compile reads, and the one it passes over (named, so that it is found at once).
 enum class Attr {
     Enable, IP_Address_Slave_ID, Object_Type, Data_Type, Instance, Property, Priority, NumByte,
     Enable_Destination, Destination_Network, Destination_Length, Destination_Address, OnChange,
-    OnTimer, PollTime, MaxError, Position, StartBit, Attr_Count
+    OnTimer, PollTime, MaxError, Position, StartBit, Mnemonic, Attr_Count
 };
 
 constexpr std::string_view Attr_Names[int(Attr::Attr_Count)] = {
     "Enable", "IP_Address_Slave_ID", "Object_Type", "Data_Type", "Instance", "Property",
     "Priority", "NumByte", "Enable_Destination", "Destination_Network", "Destination_Length",
-    "Destination_Address", "OnChange", "OnTimer", "PollTime", "MaxError", "Position", "StartBit"};
+    "Destination_Address", "OnChange", "OnTimer", "PollTime", "MaxError", "Position", "StartBit",
+    "Mnemonic"};
 
 // One pass over a row's attributes (the first of a name counts), then each text through one
 // reused buffer: a compile reads thousands of short texts.
@@ -34,10 +37,10 @@ public:
         constexpr int count = int(Attr::Attr_Count);
         int next = 0;  // files list the attributes in this order: try the next one first
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
-            const std::string_view name = a.name();
+            const char *name = a.name();
             for (int k = 0; k < count; ++k) {
-                const int i = (next + k) % count;
-                if (Attr_Names[i] == name) {
+                const int i = next + k < count ? next + k : next + k - count;
+                if (std::strcmp(name, Attr_Names[i].data()) == 0) {
                     if (!values_[size_t(i)])
                         values_[size_t(i)] = a.value();
                     next = i + 1;
@@ -106,16 +109,6 @@ uint8_t typeOption(int32_t masterType)
     }
 }
 
-// Trimmed like Trim(): the characters up to U+0020 are single bytes in UTF-8.
-std::string_view trimmedBytes(std::string_view s)
-{
-    while (!s.empty() && uint8_t(s.front()) <= 0x20)
-        s.remove_prefix(1);
-    while (!s.empty() && uint8_t(s.back()) <= 0x20)
-        s.remove_suffix(1);
-    return s;
-}
-
 int32_t numberOr(std::string_view s, int32_t fallback)
 {
     const auto v = parseInt32(s.data(), s.size());
@@ -128,7 +121,7 @@ void compileDestination(RowReader &row, BACnet_Access_Record &rec, int *itemCoun
     using namespace AccessRec;
     // The length text is upper-cased before it is searched for "M"; only "m" upper-cases to "M"
     // and no letter to a digit or sign, so the bytes are searched for either letter instead.
-    const std::string_view lengthText = trimmedBytes(row.bytes(Attr::Destination_Length));
+    const std::string_view lengthText = TrimBytes(row.bytes(Attr::Destination_Length));
     const size_t m = lengthText.find_first_of("Mm");
     if (m != std::string_view::npos) {
         rec[Dest_Length] = uint8_t(numberOr(lengthText.substr(m + 1), 1));
@@ -138,7 +131,7 @@ void compileDestination(RowReader &row, BACnet_Access_Record &rec, int *itemCoun
         for (;;) {
             const size_t comma = address.find(',', pos);
             if (items < BACnet_Dest_Address_Size) {
-                const std::string_view item = trimmedBytes(
+                const std::string_view item = TrimBytes(
                     address.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos));
                 const auto v = parseInt32(item.data(), item.size());
                 if (v && *v >= 0 && *v <= 255)
@@ -189,22 +182,29 @@ bool accessEntrySkipped(const pugi::xml_node &row)
     return isLetterIgnoringCase(row.attribute("Enable").value(), 'N');
 }
 
-uint32_t Parse_Slave_Address(const QString &text)
+uint32_t Parse_Slave_Address(std::string_view utf8)
 {
-    const QString trimmed = Trim(text);
-    if (trimmed.count(u'.') < 3)
+    const std::string_view trimmed = TrimBytes(utf8);
+    if (std::count(trimmed.begin(), trimmed.end(), '.') < 3)
         return 0;
     uint32_t value = 0;
-    qsizetype pos = 0;
+    size_t pos = 0;
     for (int k = 0; k < 4; ++k) {
-        const qsizetype end = k < 3 ? trimmed.indexOf(u'.', pos) : trimmed.size();
-        // A view of the part, no copy: `trimmed` outlives it.
-        const QString part = QString::fromRawData(trimmed.constData() + pos, end - pos);
+        const size_t end = k < 3 ? trimmed.find('.', pos) : trimmed.size();
+        const std::string_view part = TrimBytes(trimmed.substr(pos, end - pos));
         pos = end + 1;
         // Unsigned arithmetic: parts out of range wrap modulo 2^32, no range checks.
-        value = value * 256u + uint32_t(toIntOr(Trim(part), 0));
+        const auto v = parseInt32(part.data(), part.size());
+        value = value * 256u + uint32_t(v ? *v : 0);
     }
     return value;
+}
+
+uint32_t Parse_Slave_Address(const QString &text)
+{
+    // Dots, blanks and digits are single bytes in UTF-8: the bytes give the same value.
+    const QByteArray utf8 = text.toUtf8();
+    return Parse_Slave_Address(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterType,
@@ -218,14 +218,14 @@ void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterTy
 
     uint32_t slave = 0;
     if (masterType == 0)
-        slave = Parse_Slave_Address(r.text(Attr::IP_Address_Slave_ID));
+        slave = Parse_Slave_Address(r.bytes(Attr::IP_Address_Slave_ID));
     else if (masterType == 1)
         slave = uint8_t(r.number(Attr::IP_Address_Slave_ID, 1));
     storeLE32(p + Slave_Address, slave);
 
     p[Service] = write ? Service_Write : Service_Read;
     if (write) {
-        p[Data_Type] = uint8_t(Data_Type_Code(r.text(Attr::Data_Type)));
+        p[Data_Type] = uint8_t(Data_Type_Code(r.bytes(Attr::Data_Type)));
         p[Priority] = uint8_t(r.number(Attr::Priority, 0));
     }
     p[Byte_Count] = uint8_t(r.number(Attr::NumByte, 0));
@@ -233,8 +233,8 @@ void compileAccessRecord(const pugi::xml_node &row, bool write, int32_t masterTy
     if (write && r.isYes(Attr::OnChange))
         p[Options] |= 0x10;
 
-    storeLE16(p + Property, uint16_t(Property_Code(r.text(Attr::Property))));
-    storeLE16(p + Object_Type, uint16_t(Object_Type_Code(r.text(Attr::Object_Type))));
+    storeLE16(p + Property, uint16_t(Property_Code(r.bytes(Attr::Property))));
+    storeLE16(p + Object_Type, uint16_t(Object_Type_Code(r.bytes(Attr::Object_Type))));
     storeLE16(p + Max_Errors, uint16_t(r.number(Attr::MaxError, 0)));
     storeLE16(p + Position, uint16_t(r.number(Attr::Position, 0)));
     p[Start_Bit] = uint8_t(r.number(Attr::StartBit, 0));

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <pugixml.hpp>
 
 namespace rv318 {
@@ -47,6 +48,8 @@ BACnet_Access_Record resetAccessRecord();
 // The slave address under master type 0: "a.b.c.d" as a*2^24 + b*2^16 + c*2^8 + d, each part
 // trimmed, not a number = 0, no range checks; fewer than three dots gives 0.
 uint32_t Parse_Slave_Address(const QString &text);
+// The same on the UTF-8 text a file holds.
+uint32_t Parse_Slave_Address(std::string_view utf8);
 
 // An entry whose Enable, trimmed and upper-cased, is "N": it takes no record.
 bool accessEntrySkipped(const pugi::xml_node &row);

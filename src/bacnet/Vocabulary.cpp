@@ -3,6 +3,9 @@
 #include "common/TextRules.h"
 
 #include <array>
+#include <cstring>
+#include <optional>
+#include <string>
 
 namespace rv318 {
 
@@ -61,6 +64,72 @@ constexpr std::array<const char *, 13> Data_Types{{
 
 char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
+// A trimmed key of `size` code units against a list name, ignoring ASCII letter case; `upper`
+// says the key is upper-cased already.
+template <typename Unit> bool keyMatches(const Unit *key, qsizetype size, bool upper, const char *name)
+{
+    qsizetype i = 0;
+    for (; name[i]; ++i) {
+        if (i >= size)
+            return false;
+        const char16_t k = char16_t(key[i]);
+        if ((upper ? k : asciiUpper(k)) != asciiUpper(char16_t(uint8_t(name[i]))))
+            return false;
+    }
+    return i == size;
+}
+
+// The lengths of a list's names, for a first test that rejects most names at once.
+template <typename T, size_t N, typename Name>
+constexpr std::array<qsizetype, N> nameLengths(const std::array<T, N> &list, Name name)
+{
+    std::array<qsizetype, N> lengths{};
+    for (size_t i = 0; i < N; ++i)
+        lengths[i] = qsizetype(std::char_traits<char>::length(name(list[i])));
+    return lengths;
+}
+constexpr auto objectTypeName = [](const ObjectType &t) { return t.name; };
+constexpr auto propertyName = [](const Property &p) { return p.name; };
+constexpr auto dataTypeName = [](const char *n) { return n; };
+constexpr auto Object_Type_Lengths = nameLengths(Object_Types, objectTypeName);
+constexpr auto Property_Lengths = nameLengths(Properties, propertyName);
+constexpr auto Data_Type_Lengths = nameLengths(Data_Types, dataTypeName);
+
+// An ASCII key against a list name of `length` bytes: the same test as keyMatches, with the
+// common case of a name as the lists spell it settled by one byte compare.
+bool asciiKeyMatches(std::string_view key, const char *name, qsizetype length)
+{
+    return qsizetype(key.size()) == length &&
+           (std::memcmp(key.data(), name, key.size()) == 0 || keyMatches(key.data(), length, false, name));
+}
+
+// A UTF-8 text trimmed, when it is ASCII: then its bytes match as its characters would.
+std::optional<std::string_view> asciiKey(std::string_view utf8)
+{
+    const std::string_view key = TrimBytes(utf8);
+    for (char c : key)
+        if (uint8_t(c) >= 0x80)
+            return std::nullopt;
+    return key;
+}
+
+// The code a list gives a UTF-8 text. An ASCII text is matched as bytes; any other goes through
+// `fromText`, the QString form, which upper-cases non-ASCII letters. Unmatched: the text as a
+// decimal integer when `numbers`, else 0.
+template <typename T, size_t N, typename NameOf, typename CodeOf, typename FromText>
+int codeOfBytes(std::string_view utf8, const std::array<T, N> &list, const std::array<qsizetype, N> &lengths,
+                NameOf nameOf, CodeOf codeOf, bool numbers, FromText fromText)
+{
+    const auto key = asciiKey(utf8);
+    if (!key)
+        return fromText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    for (size_t i = 0; i < N; ++i)
+        if (asciiKeyMatches(*key, nameOf(list[i]), lengths[i]))
+            return codeOf(list[i], i);
+    const auto v = numbers ? parseInt32(utf8.data(), utf8.size()) : std::nullopt;
+    return v ? *v : 0;
+}
+
 // A text as the lists match it: trimmed, upper-cased. An ASCII text is compared letter by
 // letter without building its upper-case copy.
 class MatchKey {
@@ -78,18 +147,7 @@ public:
     MatchKey(const MatchKey &) = delete;  // key_ may view the object's own upperText_
     MatchKey &operator=(const MatchKey &) = delete;
 
-    bool is(const char *name) const
-    {
-        qsizetype i = 0;
-        for (; name[i]; ++i) {
-            if (i >= key_.size())
-                return false;
-            const char16_t k = key_.at(i).unicode();
-            if ((upper_ ? k : asciiUpper(k)) != asciiUpper(char16_t(uint8_t(name[i]))))
-                return false;
-        }
-        return i == key_.size();
-    }
+    bool is(const char *name) const { return keyMatches(key_.utf16(), key_.size(), upper_, name); }
 
 private:
     QStringView key_;
@@ -195,6 +253,27 @@ int Data_Type_Code(const QString &text)
         if (key.is(Data_Types[i]))
             return int(i);
     return 0;
+}
+
+int Object_Type_Code(std::string_view utf8)
+{
+    return codeOfBytes(utf8, Object_Types, Object_Type_Lengths, objectTypeName,
+                       [](const ObjectType &t, size_t) { return t.code; }, true,
+                       [](const QString &text) { return Object_Type_Code(text); });
+}
+
+int Property_Code(std::string_view utf8)
+{
+    return codeOfBytes(utf8, Properties, Property_Lengths, propertyName,
+                       [](const Property &p, size_t) { return p.code; }, true,
+                       [](const QString &text) { return Property_Code(text); });
+}
+
+int Data_Type_Code(std::string_view utf8)
+{
+    return codeOfBytes(utf8, Data_Types, Data_Type_Lengths, dataTypeName,
+                       [](const char *, size_t i) { return int(i); }, false,
+                       [](const QString &text) { return Data_Type_Code(text); });
 }
 
 int Check_Object_Type(const QString &text, int read_write)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 namespace rv318 {
 
@@ -27,6 +28,10 @@ int Object_Type_Code(const QString &text);
 int Property_Code(const QString &text);
 // Application tag of the data type; 0 ("Null") when no name matches.
 int Data_Type_Code(const QString &text);
+// The same three on a UTF-8 text, as a file holds it: compared as bytes when it is ASCII.
+int Object_Type_Code(std::string_view utf8);
+int Property_Code(std::string_view utf8);
+int Data_Type_Code(std::string_view utf8);
 
 // Obj_Type: 1..16 for a name (write table: not the four input-only types), 128..1023 for a
 // proprietary number, -1 otherwise. `read_write` 0 is the read table.

@@ -67,7 +67,7 @@ std::optional<int32_t> parseInt32(QStringView text)
 
 std::optional<int64_t> parseInt64(QStringView text) { return parseSigned<int64_t>(text); }
 
-std::optional<int32_t> parseInt32(const char *s) { return detail::parseInt32Units(s, s + std::strlen(s)); }
+std::optional<int32_t> parseInt32(const char *s) { return detail::parseInt32Units(s, detail::ZeroEnd{}); }
 
 bool isLetterIgnoringCase(const char *s, char upper)
 {

@@ -7,13 +7,19 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace rv318 {
 
 namespace detail {
+// The end of a zero-terminated run of code units, for readers that have no length at hand.
+struct ZeroEnd {
+    template <typename Unit> friend bool operator==(const Unit *p, ZeroEnd) { return *p == Unit(0); }
+};
+
 // The 32-bit rule over any run of code units [p, end): a 64-bit accumulator needs no division
-// per digit.
-template <typename Unit> std::optional<int32_t> parseInt32Units(const Unit *p, const Unit *end)
+// per digit. `end` is a pointer or ZeroEnd.
+template <typename Unit, typename End> std::optional<int32_t> parseInt32Units(const Unit *p, End end)
 {
     bool negative = false;
     if (p != end && (*p == Unit('+') || *p == Unit('-'))) {
@@ -42,6 +48,15 @@ template <typename Unit> std::optional<int32_t> parseInt32Units(const Unit *p, c
 QString Trim(const QString &text);
 // The same without a copy: a view into `text`.
 QStringView TrimView(QStringView text);
+// The same on UTF-8 bytes: the characters up to U+0020 are single bytes there.
+inline std::string_view TrimBytes(std::string_view utf8)
+{
+    while (!utf8.empty() && uint8_t(utf8.front()) <= 0x20)
+        utf8.remove_prefix(1);
+    while (!utf8.empty() && uint8_t(utf8.back()) <= 0x20)
+        utf8.remove_suffix(1);
+    return utf8;
+}
 
 // An optional sign and one or more ASCII digits, nothing else, within signed 32 bits.
 std::optional<int32_t> parseInt32(QStringView text);

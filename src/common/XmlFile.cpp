@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -54,51 +56,105 @@ void locateOffset(const char *bytes, size_t size, size_t offset, XmlLoad &result
 
 namespace {
 
-// An attribute name given twice in one element: every name hashed in full into an open-addressing
-// table twice the size of the attribute count, so the check stays linear however many there are.
-bool hasRepeatedAttribute(const pugi::xml_node &element)
-{
-    pugi::xml_attribute first = element.first_attribute();
-    if (!first || !first.next_attribute())
-        return false;
-    size_t count = 0;
-    for (pugi::xml_attribute a = first; a; a = a.next_attribute())
-        ++count;
-    size_t tableSize = 16;
-    while (tableSize < count * 2)
-        tableSize *= 2;
-    const char *onStack[64];
-    std::vector<const char *> onHeap;
-    const char **table = onStack;
-    if (tableSize > 64) {
-        onHeap.assign(tableSize, nullptr);
-        table = onHeap.data();
-    } else {
-        std::fill(onStack, onStack + tableSize, nullptr);
+// Finds an attribute name given twice in one element, in time linear in the number of
+// attributes. Up to 32 attributes, a name is hashed by its length and its first and last bytes,
+// which tells apart the names of a project file's rows at the cost of one strlen, and compared in
+// full only when those agree; the slots carry the number of the element that filled them, so the
+// small table is never cleared between elements. More attributes than that, which only a
+// hand-made file has, hash whole names into a table twice their count, so that names alike in
+// those three respects cannot make the check quadratic.
+class RepeatedAttributeCheck {
+public:
+    bool repeats(const pugi::xml_node &element)
+    {
+        const pugi::xml_attribute first = element.first_attribute();
+        if (!first)
+            return false;
+        const std::optional<bool> found = repeatsAmongFew(first);
+        return found ? *found : repeatsAmongMany(first);
     }
-    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
-        const char *name = a.name();
-        uint32_t h = 2166136261u;
-        for (const char *c = name; *c; ++c)
-            h = (h ^ uint8_t(*c)) * 16777619u;
-        for (size_t i = h & (tableSize - 1);; i = (i + 1) & (tableSize - 1)) {
-            if (!table[i]) {
-                table[i] = name;
-                break;
-            }
-            if (std::strcmp(table[i], name) == 0)
-                return true;
+
+private:
+    static constexpr size_t Few_Bits = 6;  // 64 slots for up to 32 attributes
+
+    struct Slot {
+        const char *name;
+        uint32_t length;
+        uint32_t element;
+    };
+
+    static size_t slotOf(uint32_t key, size_t bits) { return (key * 2654435769u) >> (32 - bits); }
+
+    // Nullopt when the element has more than 32 attributes.
+    std::optional<bool> repeatsAmongFew(const pugi::xml_attribute &first)
+    {
+        constexpr size_t size = size_t(1) << Few_Bits;
+        constexpr size_t mask = size - 1;
+        if (++element_ == 0) {
+            few_.fill(Slot{nullptr, 0, 0});
+            element_ = 1;
         }
+        size_t count = 0;
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+            if (++count > size / 2)
+                return std::nullopt;
+            const char *name = a.name();
+            const uint32_t length = uint32_t(std::strlen(name));
+            const uint32_t key = length == 0 ? 0
+                                             : length << 16 ^ uint32_t(uint8_t(name[0])) << 8 ^
+                                                   uint8_t(name[length - 1]);
+            for (size_t i = slotOf(key, Few_Bits);; i = (i + 1) & mask) {
+                Slot &slot = few_[i];
+                if (slot.element != element_) {
+                    slot = Slot{name, length, element_};
+                    break;
+                }
+                if (slot.length == length && std::memcmp(slot.name, name, length) == 0)
+                    return true;
+            }
+        }
+        return false;
     }
-    return false;
-}
+
+    bool repeatsAmongMany(const pugi::xml_attribute &first)
+    {
+        size_t count = 0;
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+            ++count;
+        size_t bits = Few_Bits;
+        while ((size_t(1) << bits) < count * 2)
+            ++bits;
+        const size_t mask = (size_t(1) << bits) - 1;
+        many_.assign(size_t(1) << bits, nullptr);
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+            const char *name = a.name();
+            uint32_t h = 2166136261u;
+            for (const char *c = name; *c; ++c)
+                h = (h ^ uint8_t(*c)) * 16777619u;
+            for (size_t i = slotOf(h, bits);; i = (i + 1) & mask) {
+                if (!many_[i]) {
+                    many_[i] = name;
+                    break;
+                }
+                if (std::strcmp(many_[i], name) == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    std::array<Slot, size_t(1) << Few_Bits> few_{};
+    uint32_t element_ = 0;
+    std::vector<const char *> many_;
+};
 
 // The first element of `top`'s subtree, in document order, that gives an attribute twice.
 pugi::xml_node elementWithRepeatedAttribute(const pugi::xml_node &top)
 {
+    RepeatedAttributeCheck check;
     pugi::xml_node n = top;
     while (n) {
-        if (n.type() == pugi::node_element && hasRepeatedAttribute(n))
+        if (n.type() == pugi::node_element && check.repeats(n))
             return n;
         if (pugi::xml_node c = n.first_child()) {
             n = c;
@@ -119,15 +175,14 @@ bool followsElementRules(const pugi::xml_document &doc, const char *bytes, size_
 {
     const pugi::xml_node root = documentRoot(doc);
     pugi::xml_node bad = root.next_sibling();
-    QString reason = QStringLiteral("more than one top-level element");
-    if (!bad) {
+    const bool secondRoot = bool(bad);
+    if (!secondRoot)
         bad = elementWithRepeatedAttribute(root);
-        reason = QStringLiteral("attribute given twice in <%1>").arg(QString::fromUtf8(bad.name()));
-    }
     if (!bad)
         return true;
     result.status = XmlLoad::Malformed;
-    result.reason = reason;
+    result.reason = secondRoot ? QStringLiteral("more than one top-level element")
+                               : QStringLiteral("attribute given twice in <%1>").arg(QString::fromUtf8(bad.name()));
     // The node's offset is that of its name; the place reported is its '<'.
     const ptrdiff_t offset = bad.offset_debug();
     if (offset >= 1)
@@ -237,7 +292,6 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
 {
     XmlLoad result;
     doc.reset();
-    QFileInfo info(path);
     const FileRead check = checkRegularFile(path, maxBytes);
     if (!check.ok()) {
         result.status = check.status == ReadStatus::Missing ? XmlLoad::Missing : XmlLoad::Unreadable;
@@ -260,16 +314,27 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return unreadable(file.errorString());
-        // One byte more than allowed tells a file that grew past the bound after the check.
-        buffer->resize(size_t(std::min(info.size(), maxBytes) + 1));
-        const qint64 got = file.read(buffer->data(), qint64(buffer->size()));
-        if (got < 0)
-            return unreadable(file.errorString());
+        // Room for one byte more than the file holds: a read that fills it says the file grew
+        // since its size was taken, and reading goes on to its end, or to one byte past the
+        // bound, which tells a file too large. The buffer only grows: a caller that loads files
+        // of different sizes into it pays for fresh pages once, not on every load.
+        qint64 want = std::min(file.size(), maxBytes) + 1;
+        qint64 got = 0;
+        for (;;) {
+            if (buffer->size() < size_t(want))
+                buffer->resize(size_t(want));
+            const qint64 n = file.read(buffer->data() + got, want - got);
+            if (n < 0)
+                return unreadable(file.errorString());
+            got += n;
+            if (n == 0 || got < want || got > maxBytes)
+                break;
+            want = std::min(want * 2, maxBytes + 1);
+        }
         if (got > maxBytes)
             return unreadable(QStringLiteral("too large (more than %1 bytes)").arg(maxBytes));
-        buffer->resize(size_t(got));
         bytes = buffer->data();
-        size = buffer->size();
+        size = size_t(got);
         outside = hasTextOutsideRoot(bytes, size, outsideOffset);
         if (outside)
             locateOffset(bytes, size, outsideOffset, outsideAt);

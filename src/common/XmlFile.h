@@ -28,8 +28,9 @@ QString damagedFileMessage(const QString &path, const XmlLoad &load, const QStri
 
 // Loads `path` with pugixml's default options (no declaration, no comments: the first child
 // of the document is the root element). A missing file is not an error for most readers.
-// With `buffer`, the file is read into it and parsed in place: no copy, and a caller that
-// loads many files reuses one buffer. The document then must not outlive the buffer's content.
+// With `buffer`, the file is read into its first bytes and parsed in place: no copy, and a caller
+// that loads many files reuses one buffer, which only grows. The document then must not outlive
+// the buffer's content.
 // Only a regular file of at most `maxBytes` is read; anything else is Unreadable with the reason.
 XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<char> *buffer = nullptr,
                     qint64 maxBytes = Max_Project_File_Size);

@@ -159,6 +159,11 @@ WriteResult Compiler::Write_Banks(const QString &confPath) const
     return w;
 }
 
+XmlLoad Compiler::loadProjectFile(const QString &path, pugi::xml_document &doc)
+{
+    return loadXmlFile(path, doc, &xmlBuffer_);
+}
+
 void Compiler::Reset_Param_Record() { Param_Record = ParamRecord{}; }
 
 XmlLoad Compiler::Load_Comm_Settings(const QString &parGenPath)
@@ -170,7 +175,7 @@ XmlLoad Compiler::Load_Comm_Settings(const QString &parGenPath)
     Master_Type = 0;
 
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(parGenPath, doc, &xmlBuffer_);
+    const XmlLoad load = loadProjectFile(parGenPath, doc);
     if (!load.ok())
         return load;
     const pugi::xml_node root = documentRoot(doc);
@@ -259,7 +264,7 @@ XmlLoad Compiler::Compile_BACnet_Access(const QString &accessPath, QStringList *
     const char *sectionName = write ? "BACnet_Write" : "BACnet_Read";
 
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(accessPath, doc, &xmlBuffer_);
+    const XmlLoad load = loadProjectFile(accessPath, doc);
     if (!load.ok())
         return load;
     const pugi::xml_node section = documentRoot(doc).child(sectionName);
@@ -404,13 +409,17 @@ void Compiler::Clear_DMX_Defaults() { DMX_Default_Bytes.fill(0); }
 XmlLoad Compiler::Load_DMX_Defaults(const QString &dmxPath)
 {
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(dmxPath, doc, &xmlBuffer_);
+    const XmlLoad load = loadProjectFile(dmxPath, doc);
     if (!load.ok())
         return load;
     size_t i = 0;
     for (pugi::xml_node n = documentRoot(doc).first_child(); n && i < DMX_Default_Bytes.size();
          n = n.next_sibling(), ++i)
-        DMX_Default_Bytes[i] = uint8_t(toIntOr(attrText(n, "Default_Value"), 0));
+    {
+        // Digits are ASCII: the value is read from the attribute's UTF-8 bytes.
+        const std::optional<int32_t> v = parseInt32(n.attribute("Default_Value").value());
+        DMX_Default_Bytes[i] = uint8_t(v ? *v : 0);
+    }
     return load;
 }
 

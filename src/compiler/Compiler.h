@@ -76,6 +76,10 @@ public:
     void Clear_DMX_Defaults();
     XmlLoad Load_DMX_Defaults(const QString &dmxPath);
 
+    // Loads one project file the way the compile does: read into the compile's one buffer and
+    // parsed in place. `doc` must not outlive the next load.
+    XmlLoad loadProjectFile(const QString &path, pugi::xml_document &doc);
+
     // The used bytes of each image.
     QByteArray bank1Bytes() const;
     QByteArray bank2Bytes() const;

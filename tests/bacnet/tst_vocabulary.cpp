@@ -46,6 +46,9 @@ void TestVocabulary::codes_data()
     QTest::newRow("data type blanks") << DataType << "  Real  " << 4;
     QTest::newRow("data type object id") << DataType << "object id" << 12;
     QTest::newRow("data type unknown") << DataType << "Float" << 0;
+    QTest::newRow("data type one letter short") << DataType << "Rea" << 0;
+    QTest::newRow("data type non-ASCII upper-cases") << DataType << QString::fromUtf8("object \xC4\xB1" "d") << 12;
+    QTest::newRow("property non-ASCII upper-cases") << PropertyId << QString::fromUtf8("Un\xC4\xB1ts (117)") << 117;
 }
 
 void TestVocabulary::codes()
@@ -53,15 +56,21 @@ void TestVocabulary::codes()
     QFETCH(Mapping, mapping);
     QFETCH(QString, text);
     QFETCH(int, code);
+    // The text as a QString and as the UTF-8 bytes a file holds: the same code.
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
     switch (mapping) {
     case ObjectType:
         QCOMPARE(Object_Type_Code(text), code);
+        QCOMPARE(Object_Type_Code(bytes), code);
         break;
     case PropertyId:
         QCOMPARE(Property_Code(text), code);
+        QCOMPARE(Property_Code(bytes), code);
         break;
     case DataType:
         QCOMPARE(Data_Type_Code(text), code);
+        QCOMPARE(Data_Type_Code(bytes), code);
         break;
     }
 }

@@ -58,6 +58,17 @@ void TestXmlFile::load_data()
     QTest::newRow("5000 attributes, the last repeating one") << many + " n17=\"2\"/></a>" << int(XmlLoad::Malformed) << 1 << "";
     QTest::newRow("same attribute in two elements") << QByteArray("<a x=\"1\"><b x=\"2\"/></a>")
                                                     << int(XmlLoad::Ok) << 0 << "a";
+    // Names alike in length and first and last letters are told apart; so are prefixes.
+    QTest::newRow("look-alike names") << QByteArray("<a><row Priority=\"1\" Property=\"2\" Destination_Network=\"3\" "
+                                                    "Destination_Address=\"4\" Enable=\"Y\" Enable_Destination=\"N\"/></a>")
+                                      << int(XmlLoad::Ok) << 0 << "a";
+    QTest::newRow("look-alike names, one repeating") << QByteArray("<a>\n\n<row Priority=\"1\" Property=\"2\" Priority=\"3\"/></a>")
+                                                     << int(XmlLoad::Malformed) << 3 << "";
+    QByteArray forty("<a><b/><Row");
+    for (int i = 0; i < 40; ++i)
+        forty += " n" + QByteArray::number(i % 10) + QByteArray(i / 10, '_') + "=\"1\"";
+    QTest::newRow("40 look-alike attributes") << forty + "/></a>" << int(XmlLoad::Ok) << 0 << "a";
+    QTest::newRow("40 attributes, the last repeating the first") << forty + " n0=\"2\"/></a>" << int(XmlLoad::Malformed) << 1 << "";
 }
 
 void TestXmlFile::load()
@@ -73,8 +84,9 @@ void TestXmlFile::load()
     f.write(content);
     f.close();
 
-    // Read through a copy and in place into a reused buffer: the same outcome.
-    std::vector<char> buffer;
+    // Read through a copy and in place into a reused buffer: the same outcome. The buffer is
+    // shared by all rows and starts with stray markup, so each file follows longer content.
+    static std::vector<char> buffer(100000, '<');
     for (std::vector<char> *b : {static_cast<std::vector<char> *>(nullptr), &buffer}) {
         pugi::xml_document doc;
         const XmlLoad r = loadXmlFile(path, doc, b);
