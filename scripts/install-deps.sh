@@ -6,7 +6,6 @@ set -euo pipefail
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libpugixml-dev
   libbenchmark-dev
   fonts-dejavu-core
   clang libclang-rt-14-dev   # the sanitizer build and the fuzz targets (libFuzzer)
