@@ -148,6 +148,10 @@ private:
     std::vector<const char *> many_;
 };
 
+// pugixml's default parse, and a note of any attribute name given twice in an element, made
+// while the names are read (see followsElementRules).
+constexpr unsigned int Parse_Options = pugi::parse_default | pugi::parse_note_repeated_attributes;
+
 // The first element of `top`'s subtree, in document order, that gives an attribute twice.
 pugi::xml_node elementWithRepeatedAttribute(const pugi::xml_node &top)
 {
@@ -171,12 +175,16 @@ pugi::xml_node elementWithRepeatedAttribute(const pugi::xml_node &top)
 
 // pugixml takes two kinds of document that are not well-formed XML and that a hand edit easily
 // makes: a second top-level element and an attribute given twice. False, with `result` set.
-bool followsElementRules(const pugi::xml_document &doc, const char *bytes, size_t size, XmlLoad &result)
+bool followsElementRules(const pugi::xml_document &doc, const pugi::xml_parse_result &parsed, const char *bytes,
+                         size_t size, XmlLoad &result)
 {
     const pugi::xml_node root = documentRoot(doc);
     pugi::xml_node bad = root.next_sibling();
     const bool secondRoot = bool(bad);
-    if (!secondRoot)
+    // The parser notes a repeated name while it reads an element's attributes; the walk over
+    // the tree names the element, and looks at elements with more attributes than the parser's
+    // table holds.
+    if (!secondRoot && (parsed.attribute_repeated || parsed.attributes_unchecked))
         bad = elementWithRepeatedAttribute(root);
     if (!bad)
         return true;
@@ -340,7 +348,7 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
             locateOffset(bytes, size, outsideOffset, outsideAt);
         // Parsing in place rewrites the buffer; keep the error position readable by locating
         // it in a second read only when parsing fails (rare).
-        parsed = doc.load_buffer_inplace(buffer->data(), size);
+        parsed = doc.load_buffer_inplace(buffer->data(), size, Parse_Options);
         if (!parsed) {
             if (!readRegularFile(path, maxBytes, owned).ok())
                 owned.clear();
@@ -356,7 +364,7 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
         outside = hasTextOutsideRoot(bytes, size, outsideOffset);
         if (outside)
             locateOffset(bytes, size, outsideOffset, outsideAt);
-        parsed = doc.load_buffer(bytes, size);
+        parsed = doc.load_buffer(bytes, size, Parse_Options);
     }
     if (parsed && outside) {
         result.status = XmlLoad::Malformed;
@@ -368,7 +376,7 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
     }
     if (parsed) {
         result.status = XmlLoad::Ok;
-        if (!followsElementRules(doc, bytes, size, result))
+        if (!followsElementRules(doc, parsed, bytes, size, result))
             doc.reset();
         return result;
     }

@@ -2932,8 +2932,73 @@ PUGI__NS_BEGIN
 		char_t* error_offset;
 		xml_parse_status error_status;
 
-		xml_parser(xml_allocator* alloc_): alloc(alloc_), error_offset(0), error_status(status_ok)
+		// RV318 addition: attribute names given twice in one element, found while the names are
+		// read. A name is hashed by its length and its first and last characters into 64 slots
+		// stamped with the element's number (never cleared between elements) and compared in
+		// full only when those agree; an element of more than 32 attributes is left to the
+		// caller (attr_unchecked).
+		struct attr_slot
 		{
+			const char_t* name;
+			size_t length;
+			unsigned int element;
+		};
+
+		attr_slot attr_slots[64];
+		unsigned int attr_element;
+		unsigned int attr_count;
+		bool attr_repeated;
+		bool attr_unchecked;
+
+		xml_parser(xml_allocator* alloc_): alloc(alloc_), error_offset(0), error_status(status_ok), attr_element(0), attr_count(0), attr_repeated(false), attr_unchecked(false)
+		{
+			for (size_t i = 0; i < 64; ++i)
+			{
+				attr_slots[i].name = 0;
+				attr_slots[i].length = 0;
+				attr_slots[i].element = 0;
+			}
+		}
+
+		void attr_start_element()
+		{
+			attr_count = 0;
+
+			if (++attr_element == 0)
+			{
+				for (size_t i = 0; i < 64; ++i) attr_slots[i].element = 0;
+				attr_element = 1;
+			}
+		}
+
+		void attr_note(const char_t* name, size_t length)
+		{
+			if (++attr_count > 32)
+			{
+				attr_unchecked = true;
+				return;
+			}
+
+			unsigned int key = length == 0 ? 0 : static_cast<unsigned int>(length) << 16 ^ static_cast<unsigned int>(static_cast<unsigned char>(name[0])) << 8 ^ static_cast<unsigned char>(name[length - 1]);
+
+			for (size_t i = (key * 2654435769u) >> 26;; i = (i + 1) & 63)
+			{
+				attr_slot& slot = attr_slots[i];
+
+				if (slot.element != attr_element)
+				{
+					slot.name = name;
+					slot.length = length;
+					slot.element = attr_element;
+					return;
+				}
+
+				if (slot.length == length && memcmp(slot.name, name, length * sizeof(char_t)) == 0)
+				{
+					attr_repeated = true;
+					return;
+				}
+			}
 		}
 
 		// DOCTYPE consists of nested sections of the following possible types:
@@ -3275,6 +3340,7 @@ PUGI__NS_BEGIN
 					if (PUGI__IS_CHARTYPE(*s, ct_start_symbol)) // '<#...'
 					{
 						PUGI__PUSHNODE(node_element); // Append a new node to the tree.
+						if (PUGI__OPTSET(parse_note_repeated_attributes)) attr_start_element();
 
 						cursor->name = s;
 
@@ -3301,6 +3367,7 @@ PUGI__NS_BEGIN
 
 									PUGI__SCANWHILE_UNROLL(PUGI__IS_CHARTYPE(ss, ct_symbol)); // Scan for a terminator.
 									PUGI__ENDSEG(); // Save char in 'ch', terminate & step over.
+									if (PUGI__OPTSET(parse_note_repeated_attributes)) attr_note(a->name, static_cast<size_t>(s - 1 - a->name));
 
 									if (PUGI__IS_CHARTYPE(ch, ct_space))
 									{
@@ -3543,6 +3610,8 @@ PUGI__NS_BEGIN
 
 			xml_parse_result result = make_parse_result(parser.error_status, parser.error_offset ? parser.error_offset - buffer : 0);
 			assert(result.offset >= 0 && static_cast<size_t>(result.offset) <= length);
+			result.attribute_repeated = parser.attr_repeated;
+			result.attributes_unchecked = parser.attr_unchecked;
 
 			if (result)
 			{
@@ -7025,7 +7094,7 @@ namespace pugi
 		return temp;
 	}
 
-	PUGI__FN xml_parse_result::xml_parse_result(): status(status_internal_error), offset(0), encoding(encoding_auto)
+	PUGI__FN xml_parse_result::xml_parse_result(): status(status_internal_error), offset(0), encoding(encoding_auto), attribute_repeated(false), attributes_unchecked(false)
 	{
 	}
 

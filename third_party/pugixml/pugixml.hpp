@@ -213,6 +213,10 @@ namespace pugi
 	// This flag is off by default.
 	const unsigned int parse_embed_pcdata = 0x2000;
 
+	// RV318 addition: this flag makes the parser note an attribute name given twice in one element
+	// (xml_parse_result::attribute_repeated, attributes_unchecked). This flag is off by default.
+	const unsigned int parse_note_repeated_attributes = 0x40000000;
+
 	// The default parsing mode.
 	// Elements, PCDATA and CDATA sections are added to the DOM tree, character/reference entities are expanded,
 	// End-of-Line characters are normalized, attribute values are normalized using CDATA normalization rules.
@@ -1014,6 +1018,12 @@ namespace pugi
 
 		// Source document encoding
 		xml_encoding encoding;
+
+		// RV318 addition, with parse_note_repeated_attributes: an element of up to 32 attributes
+		// gave one attribute name twice (seen while the names were read); an element with more
+		// attributes was not looked at. Both false without that flag.
+		bool attribute_repeated;
+		bool attributes_unchecked;
 
 		// Default constructor, initializes object to failed state
 		xml_parse_result();
