@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,6 +17,7 @@ class TestXmlFile : public QObject {
 private slots:
     void load_data();
     void load();
+    void repeatsFoundAmongRandomNames();
     void missingAndFolder();
     void saveIsRawWithOneVersionComment();
     void onlyRegularFilesWithinTheirBound();
@@ -64,6 +67,11 @@ void TestXmlFile::load_data()
                                       << int(XmlLoad::Ok) << 0 << "a";
     QTest::newRow("look-alike names, one repeating") << QByteArray("<a>\n\n<row Priority=\"1\" Property=\"2\" Priority=\"3\"/></a>")
                                                      << int(XmlLoad::Malformed) << 3 << "";
+    // Names of one length and ending meet in the parser's mask and are compared in full.
+    QTest::newRow("names alike at the end") << QByteArray("<a><r Data_Type=\"1\" Dxta_Type=\"2\" Exta_Type=\"3\"/></a>")
+                                            << int(XmlLoad::Ok) << 0 << "a";
+    QTest::newRow("names alike at the end, one repeating")
+        << QByteArray("<a><r Data_Type=\"1\" Dxta_Type=\"2\"\n Data_Type=\"3\"/></a>") << int(XmlLoad::Malformed) << 1 << "";
     QByteArray forty("<a><b/><Row");
     for (int i = 0; i < 40; ++i)
         forty += " n" + QByteArray::number(i % 10) + QByteArray(i / 10, '_') + "=\"1\"";
@@ -96,6 +104,46 @@ void TestXmlFile::load()
         if (!r.ok())
             QVERIFY(r.describe(path).contains(QStringLiteral("line %1").arg(line)));
     }
+}
+
+// Random elements whose names come from a few letters, so that names of one length and ending
+// are common: the file is refused exactly when one of its elements repeats a name.
+void TestXmlFile::repeatsFoundAmongRandomNames()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.xml"));
+    QRandomGenerator rng(318);
+    int refused = 0;
+    for (int doc = 0; doc < 300; ++doc) {
+        QByteArray text("<a>");
+        bool repeats = false;
+        const int elements = 1 + int(rng.bounded(4));
+        for (int e = 0; e < elements; ++e) {
+            text += "<r";
+            QSet<QByteArray> names;
+            const int count = int(rng.bounded(doc % 10 == 0 ? 80 : 24));
+            for (int i = 0; i < count; ++i) {
+                QByteArray name(1, "xyz"[rng.bounded(3)]);
+                const int length = int(rng.bounded(9));
+                for (int k = 0; k < length; ++k)
+                    name += "ab_"[rng.bounded(3)];
+                repeats = repeats || names.contains(name);
+                names.insert(name);
+                text += ' ' + name + "=\"1\"";
+            }
+            text += "/>";
+        }
+        text += "</a>";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        pugi::xml_document parsed;
+        const XmlLoad r = loadXmlFile(path, parsed);
+        QVERIFY2(r.ok() != repeats, text.constData());
+        refused += repeats;
+    }
+    QVERIFY(refused > 30 && refused < 270);  // both outcomes were tried
 }
 
 void TestXmlFile::missingAndFolder()

@@ -2933,72 +2933,64 @@ PUGI__NS_BEGIN
 		xml_parse_status error_status;
 
 		// RV318 addition: attribute names given twice in one element, found while the names are
-		// read. A name is hashed by its length and its first and last characters into 64 slots
-		// stamped with the element's number (never cleared between elements) and compared in
-		// full only when those agree; an element of more than 32 attributes is left to the
-		// caller (attr_unchecked).
-		struct attr_slot
-		{
-			const char_t* name;
-			size_t length;
-			unsigned int element;
-		};
-
-		attr_slot attr_slots[64];
-		unsigned int attr_element;
-		unsigned int attr_count;
+		// read. Each name sets one bit of a 64-bit mask kept per element, chosen by its length
+		// and its last four bytes; the multiplier puts the attribute names of the configurator's
+		// own files on bits of their own, so that reading such a file compares no names. Only a
+		// name whose bit is already set is compared in full with the element's earlier names;
+		// after 8 such names in one element the element is left to the caller (attr_unchecked),
+		// which keeps the comparisons linear in the number of attributes.
+		unsigned long long attr_mask;
+		unsigned int attr_compared;
 		bool attr_repeated;
 		bool attr_unchecked;
 
-		xml_parser(xml_allocator* alloc_): alloc(alloc_), error_offset(0), error_status(status_ok), attr_element(0), attr_count(0), attr_repeated(false), attr_unchecked(false)
+		xml_parser(xml_allocator* alloc_): alloc(alloc_), error_offset(0), error_status(status_ok), attr_mask(0), attr_compared(0), attr_repeated(false), attr_unchecked(false)
 		{
-			for (size_t i = 0; i < 64; ++i)
-			{
-				attr_slots[i].name = 0;
-				attr_slots[i].length = 0;
-				attr_slots[i].element = 0;
-			}
 		}
 
 		void attr_start_element()
 		{
-			attr_count = 0;
-
-			if (++attr_element == 0)
-			{
-				for (size_t i = 0; i < 64; ++i) attr_slots[i].element = 0;
-				attr_element = 1;
-			}
+			attr_mask = 0;
+			attr_compared = 0;
 		}
 
-		void attr_note(const char_t* name, size_t length)
+		void attr_note(xml_node_struct* node, xml_attribute_struct* attr, size_t length)
 		{
-			if (++attr_count > 32)
+			const char_t* name = attr->name;
+			unsigned int key = static_cast<unsigned int>(length) << 24;
+
+			// The name is followed by its terminator: the four bytes before it are the name's
+			// own when it is that long.
+			if (length * sizeof(char_t) >= 4)
+			{
+				unsigned int tail;
+				memcpy(&tail, reinterpret_cast<const char*>(name + length) - 4, 4);
+				key ^= tail;
+			}
+			else
+				key ^= static_cast<unsigned int>(name[0]) << 8 ^ static_cast<unsigned int>(name[length - 1]);
+
+			unsigned long long bit = 1ull << ((key * 0x4067c359u) >> 26);
+
+			if (PUGI__UNLIKELY(attr_mask & bit)) attr_compare(node, attr);
+
+			attr_mask |= bit;
+		}
+
+		PUGI__NO_INLINE void attr_compare(xml_node_struct* node, xml_attribute_struct* attr)
+		{
+			if (++attr_compared > 8)
 			{
 				attr_unchecked = true;
 				return;
 			}
 
-			unsigned int key = length == 0 ? 0 : static_cast<unsigned int>(length) << 16 ^ static_cast<unsigned int>(static_cast<unsigned char>(name[0])) << 8 ^ static_cast<unsigned char>(name[length - 1]);
-
-			for (size_t i = (key * 2654435769u) >> 26;; i = (i + 1) & 63)
-			{
-				attr_slot& slot = attr_slots[i];
-
-				if (slot.element != attr_element)
-				{
-					slot.name = name;
-					slot.length = length;
-					slot.element = attr_element;
-					return;
-				}
-
-				if (slot.length == length && memcmp(slot.name, name, length * sizeof(char_t)) == 0)
+			for (xml_attribute_struct* a = node->first_attribute; a != attr; a = a->next_attribute)
+				if (strequal(a->name, attr->name))
 				{
 					attr_repeated = true;
 					return;
 				}
-			}
 		}
 
 		// DOCTYPE consists of nested sections of the following possible types:
@@ -3367,7 +3359,7 @@ PUGI__NS_BEGIN
 
 									PUGI__SCANWHILE_UNROLL(PUGI__IS_CHARTYPE(ss, ct_symbol)); // Scan for a terminator.
 									PUGI__ENDSEG(); // Save char in 'ch', terminate & step over.
-									if (PUGI__OPTSET(parse_note_repeated_attributes)) attr_note(a->name, static_cast<size_t>(s - 1 - a->name));
+									if (PUGI__OPTSET(parse_note_repeated_attributes)) attr_note(cursor, a, static_cast<size_t>(s - 1 - a->name));
 
 									if (PUGI__IS_CHARTYPE(ch, ct_space))
 									{
