@@ -9,7 +9,10 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
@@ -103,6 +106,82 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes
         r.reason = QStringLiteral("too large (more than %1 bytes)").arg(maxBytes);
         bytes.clear();
     }
+    return r;
+}
+
+FileRead readRegularFileInto(const QString &path, qint64 maxBytes, std::vector<char> &buffer, size_t &size)
+{
+    size = 0;
+    FileRead r;
+    const auto unreadable = [&r](const QString &reason) {
+        r.status = ReadStatus::Unreadable;
+        r.reason = reason;
+        return r;
+    };
+    const auto tooLarge = [&] { return unreadable(QStringLiteral("too large (more than %1 bytes)").arg(maxBytes)); };
+    // Room for one byte more than the file holds: a read that fills it says the file grew since
+    // its size was taken, and reading goes on to its end, or to one byte past the bound.
+    qint64 got = 0;
+    const auto fill = [&](qint64 fileSize, auto readSome) {
+        qint64 want = std::min(fileSize, maxBytes) + 1;
+        for (;;) {
+            if (buffer.size() < size_t(want))
+                buffer.resize(size_t(want));
+            const qint64 n = readSome(buffer.data() + got, want - got);
+            if (n < 0)
+                return false;
+            got += n;
+            if (n == 0 || got < want || got > maxBytes)
+                return true;
+            want = std::min(want * 2, maxBytes + 1);
+        }
+    };
+#ifdef Q_OS_UNIX
+    // The system's calls directly: a loader reads the same few files on every compile, and the
+    // file objects' own checks and conversions cost as much as the read of a small one. Anything
+    // that is not a plain readable file takes the general check, which names what it is.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+        r = checkRegularFile(path, maxBytes);
+        if (!r.ok())
+            return r;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unreadable(QStringLiteral("not a regular file"));
+    }
+    int error = 0;
+    const bool read = fill(qint64(st.st_size), [&](char *to, qint64 count) {
+        for (;;) {
+            const ssize_t n = ::read(fd, to, size_t(count));
+            if (n >= 0 || errno != EINTR) {
+                error = errno;
+                return qint64(n);
+            }
+        }
+    });
+    ::close(fd);
+    if (!read)
+        return unreadable(QString::fromLocal8Bit(std::strerror(error)));
+#else
+    r = checkRegularFile(path, maxBytes);
+    if (!r.ok())
+        return r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    if (!fill(file.size(), [&](char *to, qint64 count) { return file.read(to, count); }))
+        return unreadable(file.errorString());
+#endif
+    if (got > maxBytes)
+        return tooLarge();
+    size = size_t(got);
+    r.status = ReadStatus::Ok;
+    r.reason.clear();
     return r;
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace rv318 {
 
 // Size bounds for the kinds of file the program reads. A full configuration's project file is a
@@ -25,6 +27,11 @@ struct FileRead {
 // is refused before it is opened (opening a FIFO blocks), and at most `maxBytes` + 1 bytes are
 // read, so a file that grows while it is read cannot exhaust memory either.
 FileRead readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes);
+// The same rules, reading into the first `size` bytes of `buffer`, which only grows: a caller
+// that reads many files reuses one buffer and pays for fresh pages once. The file is checked
+// once more on the opened handle, so one swapped for a FIFO after the check is refused, not
+// waited on.
+FileRead readRegularFileInto(const QString &path, qint64 maxBytes, std::vector<char> &buffer, size_t &size);
 // The same check without reading: Ok for a regular file of at most `maxBytes`.
 FileRead checkRegularFile(const QString &path, qint64 maxBytes);
 

@@ -300,15 +300,9 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
 {
     XmlLoad result;
     doc.reset();
-    const FileRead check = checkRegularFile(path, maxBytes);
-    if (!check.ok()) {
-        result.status = check.status == ReadStatus::Missing ? XmlLoad::Missing : XmlLoad::Unreadable;
-        result.reason = check.reason;
-        return result;
-    }
-    const auto unreadable = [&](const QString &reason) {
-        result.status = XmlLoad::Unreadable;
-        result.reason = reason;
+    const auto failed = [&](const FileRead &read) {
+        result.status = read.status == ReadStatus::Missing ? XmlLoad::Missing : XmlLoad::Unreadable;
+        result.reason = read.reason;
         return result;
     };
     QByteArray owned;
@@ -319,30 +313,10 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
     XmlLoad outsideAt;
     pugi::xml_parse_result parsed;
     if (buffer) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return unreadable(file.errorString());
-        // Room for one byte more than the file holds: a read that fills it says the file grew
-        // since its size was taken, and reading goes on to its end, or to one byte past the
-        // bound, which tells a file too large. The buffer only grows: a caller that loads files
-        // of different sizes into it pays for fresh pages once, not on every load.
-        qint64 want = std::min(file.size(), maxBytes) + 1;
-        qint64 got = 0;
-        for (;;) {
-            if (buffer->size() < size_t(want))
-                buffer->resize(size_t(want));
-            const qint64 n = file.read(buffer->data() + got, want - got);
-            if (n < 0)
-                return unreadable(file.errorString());
-            got += n;
-            if (n == 0 || got < want || got > maxBytes)
-                break;
-            want = std::min(want * 2, maxBytes + 1);
-        }
-        if (got > maxBytes)
-            return unreadable(QStringLiteral("too large (more than %1 bytes)").arg(maxBytes));
+        const FileRead read = readRegularFileInto(path, maxBytes, *buffer, size);
+        if (!read.ok())
+            return failed(read);
         bytes = buffer->data();
-        size = size_t(got);
         outside = hasTextOutsideRoot(bytes, size, outsideOffset);
         if (outside)
             locateOffset(bytes, size, outsideOffset, outsideAt);
@@ -358,7 +332,7 @@ XmlLoad loadXmlFile(const QString &path, pugi::xml_document &doc, std::vector<ch
     } else {
         const FileRead read = readRegularFile(path, maxBytes, owned);
         if (!read.ok())
-            return unreadable(read.reason);
+            return failed(read);
         bytes = owned.constData();
         size = size_t(owned.size());
         outside = hasTextOutsideRoot(bytes, size, outsideOffset);

@@ -149,10 +149,32 @@ void TestXmlFile::repeatsFoundAmongRandomNames()
 void TestXmlFile::missingAndFolder()
 {
     QTemporaryDir dir;
-    pugi::xml_document doc;
-    QCOMPARE(loadXmlFile(dir.filePath(QStringLiteral("none.xml")), doc).status, XmlLoad::Missing);
     QDir(dir.path()).mkdir(QStringLiteral("folder.xml"));
-    QCOMPARE(loadXmlFile(dir.filePath(QStringLiteral("folder.xml")), doc).status, XmlLoad::Unreadable);
+    const QString dangling = dir.filePath(QStringLiteral("dangling.xml"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.xml")), dangling));
+    const QString locked = dir.filePath(QStringLiteral("locked.xml"));
+    QFile f(locked);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<a/>");
+    f.close();
+    QVERIFY(f.setPermissions(QFileDevice::Permissions()));
+    const bool lockWorks = !f.open(QIODevice::ReadOnly);  // not when the tests run as root
+    std::vector<char> buffer;
+    for (std::vector<char> *b : {static_cast<std::vector<char> *>(nullptr), &buffer}) {
+        pugi::xml_document doc;
+        QCOMPARE(loadXmlFile(dir.filePath(QStringLiteral("none.xml")), doc, b).status, XmlLoad::Missing);
+        XmlLoad r = loadXmlFile(dir.filePath(QStringLiteral("folder.xml")), doc, b);
+        QCOMPARE(r.status, XmlLoad::Unreadable);
+        QCOMPARE(r.reason, QStringLiteral("is a folder, not a file"));
+        r = loadXmlFile(dangling, doc, b);
+        QCOMPARE(r.status, XmlLoad::Unreadable);
+        QCOMPARE(r.reason, QStringLiteral("a link to nothing"));
+        if (lockWorks) {
+            r = loadXmlFile(locked, doc, b);
+            QCOMPARE(r.status, XmlLoad::Unreadable);
+            QVERIFY2(!r.reason.isEmpty(), qPrintable(r.describe(locked)));
+        }
+    }
 }
 
 void TestXmlFile::saveIsRawWithOneVersionComment()
