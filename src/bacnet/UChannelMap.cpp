@@ -41,6 +41,18 @@ QColor rowColour(int row) { return QColor(RowColours[(row - 1) % std::size(RowCo
 
 constexpr int ReportMargin = 16;
 constexpr int ReportLine = 16;
+// The resolution the report's pixels and its font sizes stand for: the screen's usual one, and
+// a QImage's by default.
+constexpr int ReportDpi = 96;
+// Findings an image lists before it says how many more there are.
+constexpr qsizetype Png_Finding_Lines = 40;
+
+QFont reportFont(const QFont &base)
+{
+    QFont f = base;
+    f.setPointSizeF(8);
+    return f;
+}
 
 } // namespace
 
@@ -308,22 +320,18 @@ void TFChannelMap::cellClicked(int channel)
     emit rowActivated(m_section, m_usage.rows.at(on.at(m_nextOnChannel)).row);
 }
 
-QSize TFChannelMap::reportSize() const
+QSize TFChannelMap::reportSize(qsizetype findingLines) const
 {
     const QSize cells = m_grid->sizeHint();
-    const int lines = 2 + int(findingTexts().size());
+    const int lines = 2 + int(findingLines);
     return {cells.width() + 2 * ReportMargin, cells.height() + 2 * ReportMargin + lines * ReportLine + ReportLine};
 }
 
-void TFChannelMap::paintReport(QPainter &p) const
+int TFChannelMap::paintReportHead(QPainter &p, int width) const
 {
-    const QSize size = reportSize();
-    p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    QFont f = font();
-    f.setPointSizeF(8);
+    const QFont f = reportFont(font());
     p.setFont(f);
     p.setPen(Qt::black);
-    const int width = size.width() - 2 * ReportMargin;
     int y = ReportMargin;
     p.drawText(QRect(ReportMargin, y, width, ReportLine), Qt::AlignLeft | Qt::AlignVCenter,
                windowTitle() + QStringLiteral(" - ") + m_g.Conf_Name);
@@ -334,11 +342,16 @@ void TFChannelMap::paintReport(QPainter &p) const
     p.translate(ReportMargin, y);
     m_grid->paintCells(p);
     p.restore();
-    y += m_grid->sizeHint().height() + ReportLine / 2;
     p.setFont(f);
-    const QStringList texts = findingTexts();
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const bool shared = !m_usage.findings.isEmpty() && m_usage.findings.at(i).kind == ChannelFindingKind::Overlap;
+    return y + m_grid->sizeHint().height() + ReportLine / 2;
+}
+
+void TFChannelMap::paintReportFindings(QPainter &p, const QStringList &texts, int y, int width, qsizetype from,
+                                       qsizetype to) const
+{
+    p.setFont(reportFont(font()));
+    for (qsizetype i = from; i < to; ++i) {
+        const bool shared = i < m_usage.findings.size() && m_usage.findings.at(i).kind == ChannelFindingKind::Overlap;
         p.setPen(shared ? SharedColour : QColor(Qt::black));
         p.drawText(QRect(ReportMargin, y, width, ReportLine), Qt::AlignLeft | Qt::AlignVCenter, texts.at(i));
         y += ReportLine;
@@ -347,15 +360,24 @@ void TFChannelMap::paintReport(QPainter &p) const
 
 bool TFChannelMap::savePng(const QString &file, QString *error) const
 {
+    // The map with the first findings: an image of every one of hundreds would be too tall for
+    // a report page or an image viewer; the PDF lists them all.
+    QStringList texts = findingTexts();
+    if (texts.size() > Png_Finding_Lines) {
+        const qsizetype more = texts.size() - Png_Finding_Lines;
+        texts.resize(Png_Finding_Lines);
+        texts << m_g.lang(Msg_Channel_More).arg(more);
+    }
     // Twice the screen size, for print.
-    const QSize size = reportSize();
+    const QSize size = reportSize(texts.size());
     QImage image(size * 2, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.scale(2, 2);
-        paintReport(p);
+        const int width = size.width() - 2 * ReportMargin;
+        paintReportFindings(p, texts, paintReportHead(p, width), width, 0, texts.size());
     }
     QSaveFile out(file);
     QImageWriter writer(&out, "png");
@@ -391,18 +413,39 @@ bool TFChannelMap::printPdf(const QString &file, QString *error) const
         pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("RV318-K205 Configurator"));
+        pdf.setResolution(ReportDpi);
         QPainter p;
         if (!p.begin(&pdf)) {
             if (error)
                 *error = QStringLiteral("the page could not be started");
             return false;
         }
-        // The report scaled to the page, keeping its proportions.
-        const QSize size = reportSize();
+        // The page takes the report at the resolution its fonts are sized for, scaled to the
+        // page's width (the head, at least, on the first page); the findings run on over as many
+        // pages as they need.
+        const QStringList texts = findingTexts();
+        const QSize head = reportSize(1);  // the head and one finding
         const QRect page = p.viewport();
-        const qreal scale = std::min(qreal(page.width()) / size.width(), qreal(page.height()) / size.height());
+        const int width = head.width() - 2 * ReportMargin;
+        const qreal scale = std::min(qreal(page.width()) / head.width(), qreal(page.height()) / head.height());
+        const int pageHeight = int(page.height() / scale);
         p.scale(scale, scale);
-        paintReport(p);
+        int y = paintReportHead(p, width);
+        qsizetype from = 0;
+        while (from < texts.size()) {
+            const qsizetype fit = std::max<qsizetype>(1, (pageHeight - ReportMargin - y) / ReportLine);
+            const qsizetype to = std::min(texts.size(), from + fit);
+            paintReportFindings(p, texts, y, width, from, to);
+            from = to;
+            if (from < texts.size()) {
+                if (!pdf.newPage()) {
+                    if (error)
+                        *error = QStringLiteral("a new page could not be started");
+                    return false;
+                }
+                y = ReportMargin;
+            }
+        }
         p.end();
     }
     if (!out.commit()) {

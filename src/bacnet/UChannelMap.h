@@ -95,9 +95,13 @@ private:
     QString sectionName() const;
     QString summary() const;
     QStringList findingTexts() const;
-    // The report a PNG or PDF holds: title, summary, the cells, the findings.
-    QSize reportSize() const;
-    void paintReport(QPainter &p) const;
+    // The report a PNG or PDF holds: title, summary, the cells, the findings. Laid out in the
+    // screen's pixels (ReportDpi), in which its font sizes are given.
+    QSize reportSize(qsizetype findingLines) const;
+    // The title, the summary and the cells from the top; the y below them.
+    int paintReportHead(QPainter &p, int width) const;
+    // Finding lines [from, to) from `y` down.
+    void paintReportFindings(QPainter &p, const QStringList &texts, int y, int width, qsizetype from, qsizetype to) const;
     QString proposedFile(const char *suffix) const;
     // The save dialog, then `write`; the outcome told in the status line or an error box.
     void exportTo(int captionEntry, const char *suffix, const QString &filter,

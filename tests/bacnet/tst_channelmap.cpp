@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -172,6 +173,58 @@ private slots:
         // Cancel writes nothing and says nothing.
         control<QPushButton>(map, "Btn_Print_PDF")->click();
         QCOMPARE(dialogs.errors.size(), 1);
+    }
+
+    // The report on paper: one page for a few findings; many run on over further pages instead
+    // of shrinking the page's content to fit. The image stops after the first findings.
+    void reportsFollowTheFindings()
+    {
+        writeFile(m_g.files.ParGen_Path, parGen("1"));
+        QByteArray rows;
+        for (int i = 0; i < 150; ++i)
+            rows += row("Analog Value", "0", "Desk " + QByteArray::number(i + 1));
+        RecordingDialogs dialogs;
+        RecordingFileDialogs files;
+        TFBACnetAccess w(m_g);
+        QVERIFY(w.FormShow());
+        control<QPushButton>(&w, "Btn_Channel_Map")->click();
+        auto *map = control<TFChannelMap>(&w, "TFChannelMap");
+        const auto pageCount = [](const QByteArray &pdf) {
+            int n = 0;
+            auto it = QRegularExpression(QStringLiteral("/Type /Page[^s]")).globalMatch(QString::fromLatin1(pdf));
+            while (it.hasNext()) {
+                it.next();
+                ++n;
+            }
+            return n;
+        };
+        const QString few = m_dir->filePath("few.pdf");
+        files.saveAnswers << few;
+        control<QPushButton>(map, "Btn_Print_PDF")->click();
+        QCOMPARE(pageCount(readAll(few)), 1);
+
+        writeFile(m_g.files.BACnet_Master_Access_Path,
+                  "<BACnet_Master_Access><BACnet_Read>" + rows + "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>");
+        TFBACnetAccess crowded(m_g);
+        QVERIFY(crowded.FormShow());
+        control<QPushButton>(&crowded, "Btn_Channel_Map")->click();
+        map = control<TFChannelMap>(&crowded, "TFChannelMap");
+        QCOMPARE(control<QListWidget>(map, "LB_Findings")->count(), 149);
+        const QString many = m_dir->filePath("many.pdf");
+        files.saveAnswers << many;
+        control<QPushButton>(map, "Btn_Print_PDF")->click();
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
+        const int count = pageCount(readAll(many));
+        QVERIFY2(count >= 3 && count <= 8, qPrintable(QString::number(count)));
+
+        // The image holds the map and the first findings, then says how many it left out.
+        const QString png = m_dir->filePath("many.png");
+        files.saveAnswers << png;
+        control<QPushButton>(map, "Btn_Save_PNG")->click();
+        const QImage image(png);
+        QVERIFY(!image.isNull());
+        QVERIFY2(image.height() < 2 * 16 * 149, qPrintable(QString::number(image.height())));
+        QVERIFY(dialogs.errors.isEmpty());
     }
 
 private:
