@@ -329,8 +329,7 @@ QSize TFChannelMap::reportSize(qsizetype findingLines) const
 
 int TFChannelMap::paintReportHead(QPainter &p, int width) const
 {
-    const QFont f = reportFont(font());
-    p.setFont(f);
+    p.setFont(reportFont(font()));
     p.setPen(Qt::black);
     int y = ReportMargin;
     p.drawText(QRect(ReportMargin, y, width, ReportLine), Qt::AlignLeft | Qt::AlignVCenter,
@@ -342,7 +341,6 @@ int TFChannelMap::paintReportHead(QPainter &p, int width) const
     p.translate(ReportMargin, y);
     m_grid->paintCells(p);
     p.restore();
-    p.setFont(f);
     return y + m_grid->sizeHint().height() + ReportLine / 2;
 }
 

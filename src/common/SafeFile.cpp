@@ -74,42 +74,12 @@ FileRead checkRegularFile(const QString &path, qint64 maxBytes)
     return r;
 }
 
-FileRead readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
-{
-    bytes.clear();
-    FileRead r = checkRegularFile(path, maxBytes);
-    if (!r.ok())
-        return r;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.status = ReadStatus::Unreadable;
-        r.reason = file.errorString();
-        return r;
-    }
-    // One byte more than the file's size tells a file that grew past the bound after the check;
-    // the buffer is sized by the file, not by the bound.
-    bytes = file.read(std::min(file.size(), maxBytes) + 1);
-    while (bytes.size() <= maxBytes && !file.atEnd() && file.error() == QFileDevice::NoError) {
-        const QByteArray more = file.read(maxBytes + 1 - bytes.size());
-        if (more.isEmpty())
-            break;
-        bytes += more;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        r.status = ReadStatus::Unreadable;
-        r.reason = file.errorString();
-        bytes.clear();
-        return r;
-    }
-    if (bytes.size() > maxBytes) {
-        r.status = ReadStatus::Unreadable;
-        r.reason = QStringLiteral("too large (more than %1 bytes)").arg(maxBytes);
-        bytes.clear();
-    }
-    return r;
-}
+namespace {
 
-FileRead readRegularFileInto(const QString &path, qint64 maxBytes, std::vector<char> &buffer, size_t &size)
+// The one bounded read behind both readers: into the first `size` bytes of `buffer` (a
+// QByteArray or a std::vector<char>), which only grows.
+template <typename Buffer>
+FileRead readBounded(const QString &path, qint64 maxBytes, Buffer &buffer, size_t &size)
 {
     size = 0;
     FileRead r;
@@ -118,15 +88,14 @@ FileRead readRegularFileInto(const QString &path, qint64 maxBytes, std::vector<c
         r.reason = reason;
         return r;
     };
-    const auto tooLarge = [&] { return unreadable(QStringLiteral("too large (more than %1 bytes)").arg(maxBytes)); };
     // Room for one byte more than the file holds: a read that fills it says the file grew since
     // its size was taken, and reading goes on to its end, or to one byte past the bound.
     qint64 got = 0;
     const auto fill = [&](qint64 fileSize, auto readSome) {
         qint64 want = std::min(fileSize, maxBytes) + 1;
         for (;;) {
-            if (buffer.size() < size_t(want))
-                buffer.resize(size_t(want));
+            if (size_t(buffer.size()) < size_t(want))
+                buffer.resize(want);
             const qint64 n = readSome(buffer.data() + got, want - got);
             if (n < 0)
                 return false;
@@ -178,11 +147,25 @@ FileRead readRegularFileInto(const QString &path, qint64 maxBytes, std::vector<c
         return unreadable(file.errorString());
 #endif
     if (got > maxBytes)
-        return tooLarge();
+        return unreadable(QStringLiteral("too large (more than %1 bytes)").arg(maxBytes));
     size = size_t(got);
     r.status = ReadStatus::Ok;
-    r.reason.clear();
     return r;
+}
+
+} // namespace
+
+FileRead readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
+{
+    size_t size = 0;
+    const FileRead r = readBounded(path, maxBytes, bytes, size);
+    bytes.resize(qsizetype(size));
+    return r;
+}
+
+FileRead readRegularFileInto(const QString &path, qint64 maxBytes, std::vector<char> &buffer, size_t &size)
+{
+    return readBounded(path, maxBytes, buffer, size);
 }
 
 void syncFolder(const QString &folder)

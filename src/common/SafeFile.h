@@ -24,13 +24,12 @@ struct FileRead {
 };
 
 // Reads a regular file of at most `maxBytes` into `bytes`. A FIFO, a device, a socket or a folder
-// is refused before it is opened (opening a FIFO blocks), and at most `maxBytes` + 1 bytes are
+// is refused before it is opened (opening a FIFO blocks) and once more on the opened handle, so
+// one swapped in after the check is refused, not waited on; at most `maxBytes` + 1 bytes are
 // read, so a file that grows while it is read cannot exhaust memory either.
 FileRead readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes);
-// The same rules, reading into the first `size` bytes of `buffer`, which only grows: a caller
-// that reads many files reuses one buffer and pays for fresh pages once. The file is checked
-// once more on the opened handle, so one swapped for a FIFO after the check is refused, not
-// waited on.
+// The same, into the first `size` bytes of `buffer`, which only grows: a caller that reads many
+// files reuses one buffer and pays for fresh pages once.
 FileRead readRegularFileInto(const QString &path, qint64 maxBytes, std::vector<char> &buffer, size_t &size);
 // The same check without reading: Ok for a regular file of at most `maxBytes`.
 FileRead checkRegularFile(const QString &path, qint64 maxBytes);

@@ -55,6 +55,15 @@ QColor painted(ChannelGrid *grid, int channel)
     return image.pixelColor(ChannelGrid::cellRect(channel).topLeft() + QPoint(3, 3));
 }
 
+// The access window's channel map, the window showing its files first; null when it could not.
+TFChannelMap *openMap(TFBACnetAccess &w)
+{
+    if (!w.FormShow())
+        return nullptr;
+    control<QPushButton>(&w, "Btn_Channel_Map")->click();
+    return control<TFChannelMap>(&w, "TFChannelMap");
+}
+
 } // namespace
 
 class TestChannelMap : public QObject {
@@ -135,9 +144,8 @@ private slots:
         RecordingDialogs dialogs;
         RecordingFileDialogs files;
         TFBACnetAccess w(m_g);
-        QVERIFY(w.FormShow());
-        control<QPushButton>(&w, "Btn_Channel_Map")->click();
-        auto *map = control<TFChannelMap>(&w, "TFChannelMap");
+        auto *map = openMap(w);
+        QVERIFY(map);
         auto *status = control<QLabel>(map, "L_Status");
 
         const QString png = m_dir->filePath("report.png");
@@ -186,9 +194,8 @@ private slots:
         RecordingDialogs dialogs;
         RecordingFileDialogs files;
         TFBACnetAccess w(m_g);
-        QVERIFY(w.FormShow());
-        control<QPushButton>(&w, "Btn_Channel_Map")->click();
-        auto *map = control<TFChannelMap>(&w, "TFChannelMap");
+        auto *map = openMap(w);
+        QVERIFY(map);
         const auto pageCount = [](const QByteArray &pdf) {
             int n = 0;
             auto it = QRegularExpression(QStringLiteral("/Type /Page[^s]")).globalMatch(QString::fromLatin1(pdf));
@@ -206,9 +213,8 @@ private slots:
         writeFile(m_g.files.BACnet_Master_Access_Path,
                   "<BACnet_Master_Access><BACnet_Read>" + rows + "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>");
         TFBACnetAccess crowded(m_g);
-        QVERIFY(crowded.FormShow());
-        control<QPushButton>(&crowded, "Btn_Channel_Map")->click();
-        map = control<TFChannelMap>(&crowded, "TFChannelMap");
+        map = openMap(crowded);
+        QVERIFY(map);
         QCOMPARE(control<QListWidget>(map, "LB_Findings")->count(), 149);
         const QString many = m_dir->filePath("many.pdf");
         files.saveAnswers << many;
