@@ -195,8 +195,16 @@ bool writeVerifiedFile(const QString &tempPath, const QByteArray &bytes, QString
         QFile::remove(tempPath);
         return fail(error, reason);
     };
-    if (file.write(bytes) != bytes.size())
-        return discard(file.errorString());
+    // A short write (a disk that fills up, a size limit) is not an error yet: writing on makes
+    // the system say why it stopped.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n < 0)
+            return discard(file.errorString());
+        if (n == 0)
+            return discard(QStringLiteral("only %1 of %2 bytes could be written").arg(done).arg(bytes.size()));
+        done += n;
+    }
     if (!file.flush() || !syncHandle(file))
         return discard(QStringLiteral("the data could not be written to the disk (%1)").arg(file.errorString()));
     // What the file holds now is what the disk will give back: compare it with what was meant.

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace rv318;
@@ -54,7 +56,8 @@ void TestSafeFile::failedWriteKeepsTheOldFile()
         const FileSizeCap cap(1000);
         QVERIFY(!writeFileAtomically(path, QByteArray(2560, 'n'), &error));
     }
-    QVERIFY(!error.isEmpty());
+    // The system's reason, not a write that merely came up short.
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
     QCOMPARE(readAll(path), old);
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("bank1.bin")});
 
